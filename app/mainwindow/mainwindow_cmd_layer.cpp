@@ -237,6 +237,8 @@ void ConvertMasking(MainWindow& w, int type)
         const bool otherWay = layer->Masking() && layer->MaskingType() != type;
         if (!otherWay) layer->SetMasking(!layer->Masking());
         layer->SetMaskingType(type);
+        // The file keeps the masking state: closing must ask before it is lost.
+        d.Edit();
     });
     w.AfterEditLayer();
 }

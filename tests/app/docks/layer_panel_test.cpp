@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <functional>
+
 using namespace layerdocktest;
 
 namespace {
@@ -336,6 +338,46 @@ TEST_F(LayerPanelTest, VisibilityRecordsEveryLayerWhenTheSettingAsks)
         }
     }
     system.SetUndoLayerVisible(saved);
+}
+
+// The file keeps every property the panel sets: changed after a save, each leaves the
+// document changed, so that closing the window asks before the change is lost.
+TEST_F(LayerPanelTest, EachPropertyChangedAfterASaveMarksTheDocumentChanged)
+{
+    const struct {
+        const char* name;
+        std::function<void(WidgetLayerPanel&)> change;
+        std::function<bool(const zelk::CVazavLayer&)> changed;
+    } cases[] = {
+        {"opacity", [](WidgetLayerPanel& p) { p.setLayerAlpha(40); },
+         [](const zelk::CVazavLayer& l) { return l.Alpha() != 255; }},
+        {"protect", [](WidgetLayerPanel& p) { p.doProtect(true); },
+         [](const zelk::CVazavLayer& l) { return l.ProtectAlpha(); }},
+        {"lock", [](WidgetLayerPanel& p) { p.doLock(true); },
+         [](const zelk::CVazavLayer& l) { return l.Locked(); }},
+        {"draft", [](WidgetLayerPanel& p) { p.doDraft(true); },
+         [](const zelk::CVazavLayer& l) { return l.Draft(); }},
+        {"clip", [](WidgetLayerPanel& p) { p.doClip(true); },
+         [](const zelk::CVazavLayer& l) { return l.Clipping(); }},
+        {"visible", [](WidgetLayerPanel& p) { p.doVisible(false); },
+         [](const zelk::CVazavLayer& l) { return !l.Visible(); }},
+    };
+    zelk::CVazavSystem& system = *zelk::HM()->System();
+    const bool recordVisibility = system.UndoLayerVisible();
+    system.SetUndoLayerVisible(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetCanvas* w = OpenCanvas();
+        m_host.window = w;
+        AddLayer(w, zelk::LayerAdd32Bpp);
+        m_panel->updatePanel();
+        Edit(w, [](zelk::CVazavEditContext& e) { e.Core()->Save(); });
+        ASSERT_FALSE(w->IsEdited());
+        c.change(*m_panel);
+        EXPECT_TRUE(c.changed(*E(w).ActiveLayer()));
+        EXPECT_TRUE(w->IsEdited());
+    }
+    system.SetUndoLayerVisible(recordVisibility);
 }
 
 TEST_F(LayerPanelTest, WithoutACanvasEveryControlIsOff)

@@ -255,7 +255,8 @@ using LayerCommandOnce = CommandFixture;
 zelk::CVazavLayer& Grey(const zelk::CVazavEngine& e) { return *e.LayerAt(kGrey); }
 
 // Mask and stencil commands walk an 8-bit layer through its masking states, one step
-// each; on a colour layer they do nothing at all.
+// each, every step leaving a saved document changed (the file keeps the state, so the
+// window must ask before closing); on a colour layer they do nothing at all.
 TEST_F(LayerCommandOnce, MaskAndStencilCommandsWalkTheMaskingStates)
 {
     ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->SetActive(kGrey); }));
@@ -274,7 +275,9 @@ TEST_F(LayerCommandOnce, MaskAndStencilCommandsWalkTheMaskingStates)
     int step = 0;
     for (const auto& w : walk) {
         SCOPED_TRACE(step);
+        ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->Save(); }));
         (W()->*w.command)();
+        EXPECT_TRUE(Canvas()->IsEdited());
         EXPECT_EQ(Grey(Engine()).Masking(), w.masking);
         EXPECT_EQ(Grey(Engine()).MaskingType(), w.type);
         EXPECT_EQ(UndoSteps(), ++step);
