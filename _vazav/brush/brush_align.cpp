@@ -265,8 +265,10 @@ void CVazavAlign::SnapShape(const CVazavGrid* grid, double zoom, int width, int 
                             double x, double y, double* outX, double* outY) const
 {
     if (!grid || !outX || !outY) return;
-    *outX = std::floor(x + 0.5);
-    *outY = std::floor(y + 0.5);
+    // The pointer stands in the middle of a screen pixel: at 100 % that is half-way between
+    // two pixel corners, and the shape starts at the corner of the pixel it is on.
+    *outX = std::ceil(x - 0.5);
+    *outY = std::ceil(y - 0.5);
     if (m_shape == ShapeGrid_ && grid->Enabled()) {
         SnapGrid(grid, zoom, width, height, dpi, x, y, outX, outY);
     } else if (m_shape == ShapeCm_ || m_shape == ShapeMm_) {

@@ -163,6 +163,28 @@ TEST(AlignSnapTest, ShapeSnapByKind)
     EXPECT_EQ(x, -1);
 }
 
+// The pointer is taken in the middle of its screen pixel; at 100 % that is half-way
+// between two corners, and a shape begins at the top-left corner of the pixel under it.
+TEST(AlignSnapTest, AShapeFromThePointersPixelStartsAtThatPixelsCorner)
+{
+    CVazavGrid grid;
+    CVazavAlign align;
+    align.SetShape(CVazavAlign::ShapeNone_);
+    const struct {
+        double x, y, ex, ey;
+    } cases[] = {{36.5, 21.5, 36, 21},
+                 {0.5, 0.5, 0, 0},
+                 {-3.5, -0.5, -4, -1},
+                 {36.51, 21.49, 37, 21},
+                 {36.25, 21.75, 36, 22}};
+    for (const auto& c : cases) {
+        double x = -1, y = -1;
+        align.SnapShape(&grid, 1.0, 400, 300, 254, c.x, c.y, &x, &y);
+        EXPECT_EQ(x, c.ex) << c.x;
+        EXPECT_EQ(y, c.ey) << c.y;
+    }
+}
+
 TEST(AlignGridTest, SettersClampAndMillimetreLines)
 {
     CVazavGrid g;

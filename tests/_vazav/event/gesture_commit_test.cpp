@@ -108,8 +108,8 @@ NTurnedRect TurnedRect(CVazavView& view, double cx0, double cy0, double cx1, dou
     double ix0, iy0, ix1, iy1;
     view.ClientToImage(cx0, cy0, ix0, iy0);
     view.ClientToImage(cx1, cy1, ix1, iy1);
-    ix0 = std::floor(ix0 + 0.5), iy0 = std::floor(iy0 + 0.5);
-    ix1 = std::floor(ix1 + 0.5), iy1 = std::floor(iy1 + 0.5);
+    ix0 = std::ceil(ix0 - 0.5), iy0 = std::ceil(iy0 - 0.5);
+    ix1 = std::ceil(ix1 - 0.5), iy1 = std::ceil(iy1 - 0.5);
     double px, py, qx, qy, mx, my;
     view.ImageToClient(ix0, iy0, px, py);
     view.ImageToClient(ix1, iy1, qx, qy);
@@ -193,15 +193,15 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
              c.tool.SetFillRect();
              c.control.shapeFill.dragOption1 = true;
          },
-         drag(60, 50, 70, 55), [](NStrokeCanvas& t) { EventFillRect(*t.ev, 50, 45, 20, 10, 20, 10, kFg, 255); },
-         filled},
+         drag(60, 50, 70, 55),
+         [](NStrokeCanvas& t) { EventFillRect(*t.ev, 50, 45, 20, 10, 20, 10, kFg, 255); }, filled},
         {"fill rectangle constrained: (10, -3) becomes (10, -10)",
          [](NStrokeCanvas& c) {
              c.tool.SetFillRect();
              c.control.shapeFill.dragOption2 = true;
          },
-         drag(60, 50, 70, 47), [](NStrokeCanvas& t) { EventFillRect(*t.ev, 60, 50, 10, -10, 10, 10, kFg, 255); },
-         filled},
+         drag(60, 50, 70, 47),
+         [](NStrokeCanvas& t) { EventFillRect(*t.ev, 60, 50, 10, -10, 10, 10, kFg, 255); }, filled},
         {"fill rectangle constrained: (0, 5) becomes (-5, 5)",
          [](NStrokeCanvas& c) {
              c.tool.SetFillRect();
@@ -243,6 +243,11 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
         {"a fill rectangle click fills nothing", fillRect, drag(20, 30, 20, 30), nullptr, 0},
         {"select rectangle", selectRect, drag(20, 30, 70, 80),
          [](NStrokeCanvas& t) { EventSelectRect(*t.ev, 20, 30, 50, 50, 50, 50, SelectOpNew); }, 0},
+        {"select rectangle from pixel middles starts at the pressed pixel's corner", selectRect,
+         drag(20.5, 30.5, 70.5, 80.5),
+         [](NStrokeCanvas& t) { EventSelectRect(*t.ev, 20, 30, 50, 50, 50, 50, SelectOpNew); }, 0},
+        {"fill rectangle from pixel middles dragged up and left", fillRect, drag(70.5, 80.5, 20.5, 30.5),
+         [](NStrokeCanvas& t) { EventFillRect(*t.ev, 70, 80, -50, -50, 50, 50, kFg, 255); }, filled},
         {"select ellipse", [](NStrokeCanvas& c) { c.tool.SetSelectEllipse(); }, drag(20, 30, 90, 70),
          [](NStrokeCanvas& t) { EventSelectEllipse(*t.ev, 20, 30, 70, 40, 70, 40, SelectOpNew); }, 0},
         {"select rectangle from the centre",
@@ -271,7 +276,15 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
          drag(20, 30, 70, 80, ButtonSecondary), nullptr, 0},
         {"right button selects nothing", selectRect, drag(20, 30, 70, 80, ButtonSecondary), nullptr, 0},
         {"brush line between pixel centres", brushShape(1), drag(20, 30, 90, 50),
-         [](NStrokeCanvas& t) { EventFillBrush(*t.ev, {{20.5, 30.5}, {90.5, 50.5}}, false, true); }, 0},
+         [](NStrokeCanvas& t) {
+             EventFillBrush(*t.ev, {{20.5, 30.5}, {90.5, 50.5}}, false, true);
+         },
+         0},
+        {"brush line from pixel middles keeps them", brushShape(1), drag(20.5, 30.5, 90.5, 50.5),
+         [](NStrokeCanvas& t) {
+             EventFillBrush(*t.ev, {{20.5, 30.5}, {90.5, 50.5}}, false, true);
+         },
+         0},
         {"brush line with Shift turns straight, its length kept",
          [brushShape](NStrokeCanvas& c) {
              brushShape(1)(c);
@@ -295,7 +308,7 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
              EventFillBrush(*t.ev, s.m_vertex, false, false);
          },
          0},
-        {"dot pen rectangle: x 10.4 .. 20.5, y 10.6 .. 20.2, dots of 2 outline 11 .. 20 x 12 .. 19",
+        {"dot pen rectangle: x 10.4 .. 20.5, y 10.6 .. 20.2, dots of 2 outline 11 .. 19 x 12 .. 19",
          [](NStrokeCanvas& c) {
              c.tool.SetBrushDot();
              c.control.DotInfo().m_prop.m_dotSize = 2;
@@ -304,11 +317,15 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
          },
          drag(10.4, 10.6, 20.5, 20.2),
          [](NStrokeCanvas& t) {
-             EventFillBrush(*t.ev, {{11, 12}, {20, 12}, {20, 19}, {11, 19}, {11, 12}}, false, false);
+             EventFillBrush(*t.ev, {{11, 12}, {19, 12}, {19, 19}, {11, 19}, {11, 12}}, false, false);
          },
          0},
         {"gradient between pixel centres", [](NStrokeCanvas& c) { c.tool.SetGrad(); }, drag(10, 10, 100, 10),
          [](NStrokeCanvas& t) { EventFillGrad(*t.ev, 10.5, 10.5, 100.5, 10.5, nullptr); },
+         update::LAYER | update::NAVI | kObjectR | kChildR},
+        {"gradient from pixel middles keeps them", [](NStrokeCanvas& c) { c.tool.SetGrad(); },
+         drag(10.5, 10.5, 100.5, 40.5),
+         [](NStrokeCanvas& t) { EventFillGrad(*t.ev, 10.5, 10.5, 100.5, 40.5, nullptr); },
          update::LAYER | update::NAVI | kObjectR | kChildR},
         {"gradient with Shift turns straight",
          [](NStrokeCanvas& c) {
@@ -316,7 +333,9 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
              c.Press(key::Shift);
          },
          drag(10, 10, 100, 13),
-         [](NStrokeCanvas& t) { EventFillGrad(*t.ev, 10.5, 10.5, 10.5 + std::sqrt(90.0 * 90 + 3 * 3), 10.5, nullptr); },
+         [](NStrokeCanvas& t) {
+             EventFillGrad(*t.ev, 10.5, 10.5, 10.5 + std::sqrt(90.0 * 90 + 3 * 3), 10.5, nullptr);
+         },
          update::LAYER | update::NAVI | kObjectR | kChildR},
         {"multi-stop gradient", multiStop, drag(10, 10, 100, 40),
          [](NStrokeCanvas& t) { EventFillGrad2(*t.ev, 10.5, 10.5, 100.5, 40.5, nullptr); },
@@ -329,14 +348,17 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
          drag(10, 10, 100, 10), nullptr, update::LAYER | update::NAVI | kObjectR | kChildR},
         {"wand", [](NStrokeCanvas& c) { c.tool.SetSelectWand(); }, drag(20, 60, 20, 60),
          [](NStrokeCanvas& t) { EventSelectWand(*t.ev, 20, 60, SelectOpNew, 0, nullptr); }, 0},
+        {"wand at a pixel's middle", [](NStrokeCanvas& c) { c.tool.SetSelectWand(); },
+         drag(50.5, 60.5, 50.5, 60.5),
+         [](NStrokeCanvas& t) { EventSelectWand(*t.ev, 50, 60, SelectOpNew, 0, nullptr); }, 0},
         {"wand with Shift adds to the selection",
          [](NStrokeCanvas& c) {
              c.tool.SetSelectWand();
              EventSelectRect(*c.ev, 120, 20, 20, 20, 20, 20, SelectOpNew);
              c.Press(key::Shift);
          },
-         drag(20, 60, 20, 60), [](NStrokeCanvas& t) { EventSelectWand(*t.ev, 20, 60, SelectOpAdd, 0, nullptr); },
-         0},
+         drag(20, 60, 20, 60),
+         [](NStrokeCanvas& t) { EventSelectWand(*t.ev, 20, 60, SelectOpAdd, 0, nullptr); }, 0},
         {"wand with space held at the press selects nothing",
          [](NStrokeCanvas& c) {
              c.tool.SetSelectWand();
@@ -344,6 +366,14 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
          },
          drag(20, 60, 20, 60), nullptr, 0},
         {"bucket click", [](NStrokeCanvas& c) { c.tool.SetFillBucket(); }, drag(20, 60, 20, 60),
+         [](NStrokeCanvas& t) {
+             CImageTile<CImage8> mask;
+             mask.Resize(t.doc.Width(), t.doc.Height());
+             EventFillBucket(*t.ev, 20, 60, kFg, &mask);
+         },
+         update::LAYER | update::OBJECT | update::NAVI_R},
+        {"bucket at a pixel's middle just left of a black column fills the left region",
+         [](NStrokeCanvas& c) { c.tool.SetFillBucket(); }, drag(49.5, 60.5, 49.5, 60.5),
          [](NStrokeCanvas& t) {
              CImageTile<CImage8> mask;
              mask.Resize(t.doc.Width(), t.doc.Height());
@@ -375,8 +405,8 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
         {"a drag inside the selection moves it and does not replace it", selection, drag(30, 30, 45, 40),
          [](NStrokeCanvas& t) { EventSelectMove(*t.ev, 15, 10); }, 0},
         {"a click inside the selection selects the empty rectangle and moves nothing", selection,
-         drag(30, 30, 30, 30), [](NStrokeCanvas& t) { EventSelectRect(*t.ev, 30, 30, 0, 0, 0, 0, SelectOpNew); },
-         0},
+         drag(30, 30, 30, 30),
+         [](NStrokeCanvas& t) { EventSelectRect(*t.ev, 30, 30, 0, 0, 0, 0, SelectOpNew); }, 0},
     };
     for (const Case& k : cases) {
         NStrokeCanvas c(Layer32Bpp), twin(Layer32Bpp);
