@@ -114,11 +114,20 @@ namespace {
 // event's widget position is rounded to whole logical pixels, up to half a logical pixel
 // off the device pixel the pointer is on; its screen position keeps that pixel. Where the
 // two disagree by more than the rounding (a widget not yet placed), the widget's counts.
+// A mouse gives whole device pixels, naming the top-left corner of the one the pointer is
+// on; the pointer is that pixel's middle, where the display shows the picture, so that a
+// 1-pixel dot fills that one pixel and a pick below 100 % or on a turned view takes the
+// colour shown there. A position between device pixels is a pen's own and stays as it is.
 QPointF PointerOn(const QWidget& canvas, const QMouseEvent* e)
 {
     const QPointF precise = e->screenPos() - QPointF(canvas.mapToGlobal(QPoint(0, 0)));
     const QPointF d = precise - e->localPos();
-    return std::abs(d.x()) < 1.0 && std::abs(d.y()) < 1.0 ? precise : e->localPos();
+    const QPointF at = std::abs(d.x()) < 1.0 && std::abs(d.y()) < 1.0 ? precise : e->localPos();
+    const double ratio = canvas.devicePixelRatioF();
+    const auto whole = [ratio](double v) { return std::abs(v * ratio - std::round(v * ratio)) < 1e-3; };
+    if (!whole(at.x()) || !whole(at.y())) return at;
+    const double half = 0.5 / ratio;
+    return at + QPointF(half, half);
 }
 
 } // namespace
@@ -240,7 +249,8 @@ void WidgetCanvas::mouseReleaseEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton && zelk::HM()->Tool()->IsText()) {
         // The press point is the one the engine kept; the release point is this event's.
         double rx = 0, ry = 0;
-        m_canvas->ClientToImage(std::round(e->localPos().x()), std::round(e->localPos().y()), &rx, &ry);
+        const QPointF at = PointerOn(*this, e);
+        m_canvas->ClientToImage(at.x(), at.y(), &rx, &ry);
         const zelk::CVazavEventMouse* mouse = m_canvas->Event()->Mouse();
         RunCanvasTextTool(*this, mouse->PressX(), mouse->PressY(), rx, ry);
     }

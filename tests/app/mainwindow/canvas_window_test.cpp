@@ -376,31 +376,49 @@ TEST_F(CanvasWindow, DoubleClickOpensTheEditorOfTheTextUnderThePointerOnly)
 
 // Under a scaled display the widget position of a mouse event is rounded to whole
 // logical pixels; the pointer's place on the picture follows the screen position, which
-// keeps the device pixel the pointer is on, for presses, moves and releases alike.
+// keeps the device pixel the pointer is on, for presses, moves and releases alike. A
+// mouse names that device pixel's top-left corner and the pointer is its middle (a corner
+// would put a 1-pixel dot across four pixels and, below 100 % or on a turned view, pick
+// the pixel beside the one shown under the pointer); a position between device pixels
+// is a pen's and is taken as it is, the half not added again.
 TEST_F(CanvasWindow, ThePointerIsTakenToTheFractionOfAPixelTheScreenGives)
 {
+    const double half = 0.5 / m_canvas->devicePixelRatioF();
+    const struct {
+        const char* what;
+        QPointF screen; // the screen position past a whole device pixel
+        QPointF local;  // the widget position's error against it
+        QPointF middle; // added to the screen position
+    } cases[] = {
+        {"a mouse's pixel", {0, 0}, {0, 0}, {half, half}},
+        {"a mouse's pixel, the widget position off", {0, 0}, {0.4, -0.3}, {half, half}},
+        {"a pen between pixels", {0.4, 0.4}, {-0.4, -0.4}, {0, 0}},
+        {"a pen left of a pixel", {-0.4, 0.2}, {0.4, -0.2}, {0, 0}},
+        {"a pen between pixels on one axis only", {0.25, 0}, {-0.25, 0}, {0, 0}},
+        {"a pen between pixels on the other axis", {0, -0.5}, {0, 0.5}, {0, 0}},
+    };
     const QPoint base(m_canvas->width() / 2, m_canvas->height() / 2);
-    const QPointF fractions[] = {{0.4, 0.4}, {-0.4, 0.2}, {0.25, -0.5}, {0.0, 0.0}};
     const QEvent::Type kinds[] = {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease};
-    for (const QPointF& f : fractions) {
+    for (const auto& c : cases) {
         for (QEvent::Type kind : kinds) {
-            const QPointF precise = QPointF(base) + f + QPointF(kind * 3, 0);
-            const QPointF rounded(precise.toPoint());
+            const QPointF precise = QPointF(base) + c.screen + QPointF(kind * 3, 0);
+            const QPointF local = precise + c.local;
             const QPointF screen = QPointF(m_canvas->mapToGlobal(QPoint(0, 0))) + precise;
             const Qt::MouseButtons held = kind == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent e(kind, rounded, screen, screen,
+            QMouseEvent e(kind, local, screen, screen,
                           kind == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
             QApplication::sendEvent(m_canvas, &e);
-            m_last = rounded.toPoint();
+            m_last = local.toPoint();
+            const QPointF at = precise + c.middle;
             double ix = 0, iy = 0;
-            C().ClientToImage(precise.x(), precise.y(), &ix, &iy);
+            C().ClientToImage(at.x(), at.y(), &ix, &iy);
             // The engine may take the event on its input thread: asked until it has.
             const zelk::CVazavEventMouse* mouse = C().Event()->Mouse();
             const bool there = WaitFor([&] {
                 return std::abs(mouse->ImageX() - ix) < 1e-6 && std::abs(mouse->ImageY() - iy) < 1e-6;
             });
             EXPECT_TRUE(there) << mouse->ImageX() << "," << mouse->ImageY() << " for " << ix << "," << iy
-                               << " at " << f.x() << "," << f.y() << " event " << kind;
+                               << ": " << c.what << ", event " << kind;
         }
     }
 }
