@@ -15,6 +15,8 @@ void NLayerRun::TakeBackStep() const
     DirtyAll();
 }
 
+void NLayerRun::MarkEdited() const { m_engine->CVazavCore::Edit(); }
+
 void NLayerRun::DropNewestStep() const
 {
     if (CVazavUndo* undo = m_event.Undo()) undo->DropNewest();

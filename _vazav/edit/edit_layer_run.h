@@ -34,12 +34,14 @@ public:
     // Runs push on the history: true once the step is recorded, and without a history
     // (nothing to record). A push that fails throws std::bad_alloc instead: the layer
     // actions' pushes fail only when memory runs out, as they pack without a progress
-    // callback that could cancel them.
+    // callback that could cancel them. The document counts as changed from here on, so
+    // that closing asks even where the action's own work marks nothing.
     template <class Push>
     bool Record(Push push) const
     {
         CVazavUndo* undo = m_event.Undo();
         if (undo && !push(*undo)) throw std::bad_alloc();
+        MarkEdited();
         return true;
     }
 
@@ -67,6 +69,7 @@ public:
 
 private:
     void DropNewestStep() const;
+    void MarkEdited() const;
 
     CVazavEditContext& m_event;
     NEditLock m_lock;

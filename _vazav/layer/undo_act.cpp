@@ -17,7 +17,11 @@ int CVazavUndoAct::UndoRedo(int dir, CVazavUndoDocument* e, CVazavView* v, CVaza
     e->Density().ClearDensity(true, false);
     if (!record) return 0;
     if (kind) *kind = record->m_kind;
-    return Apply(dir, e, v, *record);
+    const int flags = Apply(dir, e, v, *record);
+    // Whatever the step was, the document has left the state it was in: after a save,
+    // closing must ask, or the step's work is lost.
+    e->Edit();
+    return flags;
 }
 
 bool CVazavUndoAct::Revert(CVazavUndoDocument* e, CVazavView* v, CVazavUndo* h)

@@ -441,7 +441,7 @@ bool WidgetCanvas::IsEdited() const
 {
     if (!m_canvas || !m_canvas->Data()) return false;
     const zelk::CVazavUndo* undo = m_canvas->Data()->Undo();
-    return undo && undo->StepBalance() != 0 && m_canvas->Engine().IsEdit();
+    return undo && (undo->StepBalance() != 0 || m_savedAwayFromStart) && m_canvas->Engine().IsEdit();
 }
 
 QString WidgetCanvas::AutoSaveFolder() const

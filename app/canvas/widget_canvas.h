@@ -393,6 +393,9 @@ private:
     // The file the running recording writes.
     QString m_lapsePath;
     bool m_unsavedMark = false;
+    // Whether the last save wrote a state other than the history's start: undoing back
+    // to the start then leaves the document unlike its file.
+    bool m_savedAwayFromStart = false;
     bool m_readyToPaint = false;
     int m_viewWidth = 0;
     int m_viewHeight = 0;

@@ -8,6 +8,7 @@
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/undo.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvp_autosave.h"
 #include "_vazav/view/view_mipmap.h"
@@ -306,6 +307,8 @@ bool WidgetCanvas::fileSaveTo(QString path, bool forceFull, bool setDocumentPath
             if (!e.Core()) return;
             e.Core()->SetFileName(path.toStdWString());
             e.Core()->Save();
+            const zelk::CVazavUndo* undo = m_canvas->Data() ? m_canvas->Data()->Undo() : nullptr;
+            m_savedAwayFromStart = undo && undo->StepBalance() != 0;
         });
         if (ext == "qvp") m_fullSaveNext = false;
     } else {

@@ -101,7 +101,8 @@ namespace {
 void ToggleColorManagement(MainWindow& window, bool proof)
 {
     if (window.isMenuForbidden()) return;
-    if (!EditDocument(WithDocument(window.AC()), [proof](zelk::CVazavEditContext& e) {
+    WidgetCanvas* w = WithDocument(window.AC());
+    if (!EditDocument(w, [proof](zelk::CVazavEditContext& e) {
             zelk::CVazavEngineCMS* cms = e.Core()->CMS();
             if (!cms) return;
             if (proof)
@@ -110,6 +111,9 @@ void ToggleColorManagement(MainWindow& window, bool proof)
                 cms->SetEnabled(!cms->Enabled());
         }))
         return;
+    // The file keeps both switches, yet they are no step of the history: without the
+    // mark, closing would not ask.
+    w->SetUnsavedMark(true);
     window.AfterCMSChanged();
 }
 
@@ -192,8 +196,11 @@ void MainWindow::onViewComicShow()
     if (EditDocument(w, [](zelk::CVazavEditContext& e) {
             zelk::CVazavComicGuide& guide = e.Core()->ComicGuide();
             guide.m_visible = !guide.m_visible;
-        }))
+        })) {
+        // Kept in the file, though no step of the history.
+        w->SetUnsavedMark(true);
         Relayout(w);
+    }
 }
 
 void MainWindow::onViewComicSettings()
