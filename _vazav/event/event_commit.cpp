@@ -62,8 +62,9 @@ void ClientDrag(const CVazavView& view, double ax, double ay, double bx, double 
     dy -= py;
 }
 
-// Whole pixels are pixel centres for the brush and the gradient.
-double PixelCentre(double v) { return std::trunc(v) + 0.5; }
+// The centre of the pixel a point is on, for the brush and the gradient; floor, so
+// that a point left of or above the picture goes to its own pixel, not the next one in.
+double PixelCentre(double v) { return std::floor(v) + 0.5; }
 
 void UpdateView(CVazavEvent& owner)
 {
@@ -337,8 +338,8 @@ int32_t CVazavEventMouse::DoGrad()
     if (!tool || !tool->IsGrad()) return 0;
     const int32_t result = update::LAYER | update::NAVI | update::OBJECT_R | update::CHILD_R;
     if (!m_buttonDown || !m_owner->SelectKeydown() || m_spaceAtPress) return result;
-    const double x0 = PixelCentre(std::floor(m_snapPressX)), y0 = PixelCentre(std::floor(m_snapPressY));
-    double x1 = PixelCentre(std::floor(m_snapX)), y1 = PixelCentre(std::floor(m_snapY));
+    const double x0 = PixelCentre(m_snapPressX), y0 = PixelCentre(m_snapPressY);
+    double x1 = PixelCentre(m_snapX), y1 = PixelCentre(m_snapY);
     ShiftSnap(IsKeydown(key::Shift), m_owner->View(), x0, y0, x1, y1);
     m_buttonDown = false;
     if (m_owner->Control()->gradColor == kGradMultiStop) EventFillGrad2(*m_owner, x0, y0, x1, y1, VazavCallback());

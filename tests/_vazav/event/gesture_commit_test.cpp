@@ -285,6 +285,21 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
              EventFillBrush(*t.ev, {{20.5, 30.5}, {90.5, 50.5}}, false, true);
          },
          0},
+        {"brush line started left of and above the picture starts at the pixel it is on",
+         [brushShape](NStrokeCanvas& c) {
+             brushShape(1)(c);
+             c.geo().SetView(20, 20);
+         },
+         [](NStrokeCanvas& c) {
+             double x0, y0, x1, y1;
+             c.view.ImageToClient(-5.5, -3.5, x0, y0);
+             c.view.ImageToClient(90.5, 50.5, x1, y1);
+             return Drag(c, x0, y0, x1, y1);
+         },
+         [](NStrokeCanvas& t) {
+             EventFillBrush(*t.ev, {{-5.5, -3.5}, {90.5, 50.5}}, false, true);
+         },
+         0},
         {"brush line with Shift turns straight, its length kept",
          [brushShape](NStrokeCanvas& c) {
              brushShape(1)(c);
