@@ -49,6 +49,16 @@ constexpr int kKeyMuhenkan = 29;
 
 CVazavLayer* CurrentLayer(CVazavEngine* core) { return core ? core->ActiveLayer() : nullptr; }
 
+// The dot pen paints whole pixels: a point goes where the dot's n pixels are the ones
+// around the pixel it is on (that pixel's centre for odd n, the nearer pixel corner
+// for even n), so a click paints the pixels under the pointer at any zoom and turn.
+void SnapToDotGrid(int n, CStrokePoint& p)
+{
+    const auto snap = [n](double v) { return std::floor(v + (1 - n) / 2.0) + n / 2.0; };
+    p.x = snap(p.x);
+    p.y = snap(p.y);
+}
+
 CImageTile<CImage8>* SelectClip(CVazavEngine* core)
 {
     CVazavSelect* select = core->CurrentSelect();
@@ -375,6 +385,9 @@ void CVazavEventBrush::DrawPoints(std::vector<CStrokePoint>& points, bool update
     // A held move runs no pass and reads no clock.
     const bool pass = update && !m_passHeld;
     const uint64_t t0 = pass ? NTick() : 0;
+    const CBrushInfo* brush = stroke.Info();
+    if (brush->Type() == BrushDot)
+        for (CStrokePoint& p : points) SnapToDotGrid(brush->m_prop.m_dotSize, p);
     for (const CStrokePoint& p : points) {
         CStrokePoint out;
         stroke.Add(p, out);
