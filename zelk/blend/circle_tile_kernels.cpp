@@ -660,6 +660,9 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     };
     detail::NCircleSampler sampler;
     sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, lcx, lcy, radius, true);
+    // A hard dab always covers the pixel its centre is on: a dab of one pixel placed
+    // off that pixel's centre covers less than half of every pixel it touches.
+    const int64_t centreX = int64_t(std::floor(lcx)), centreY = int64_t(std::floor(lcy));
 
     if (small) {
         // Every pixel of the box is sampled, its coverage read from the table; the
@@ -689,7 +692,7 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                     uint32_t s = detail::ScaleBy255(opacity, values.At(covered, at, x));
                     if constexpr (!PLAIN) {
                         s = faded(x, y, 8 * int64_t(x) - c8x, dy8, s);
-                        if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;
+                        if (!antiAlias) s = s < opacity / 2 && (x != centreX || y != centreY) ? 0 : opacity;
                         const uint32_t m = maskRow    ? maskRow[x].v
                                            : maskTile ? maskTile->PixelGet(x, y).v
                                                       : maskFlat;

@@ -707,13 +707,17 @@ TEST(CircleTileKernels, WholeTilesFillFlatWithTheirBlitType)
 
 // Without anti-aliasing a dab above radius 3 writes every pixel with a corner inside
 // at full strength; a dab of radius 3 or less writes the pixels whose sampled
-// strength reaches half the opacity, at full strength.
+// strength reaches half the opacity, at full strength, and always the pixel its centre
+// is on: a one-pixel dab off a pixel's centre (a pixel corner, an edge, a quarter in)
+// reaches half of no pixel.
 TEST(CircleTileKernels, HardEdges)
 {
     struct Case {
         double x, y, r;
     };
-    for (const Case c : {Case{20.3, 20.6, 10.0}, Case{10.5, 10.25, 2.0}}) {
+    for (const Case c :
+         {Case{20.3, 20.6, 10.0}, Case{10.5, 10.25, 2.0}, Case{10.0, 10.0, 0.5}, Case{10.25, 10.75, 0.5},
+          Case{11.0, 10.5, 0.5}, Case{7.9, 3.1, 0.7}, Case{12.5, 12.5, 0.5}}) {
         CImage8 tile(40, 40);
         tile.Fill(TBpp8{0});
         CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 240, false);
@@ -735,7 +739,8 @@ TEST(CircleTileKernels, HardEdges)
                 } else {
                     CCircleInfo<TBpp8> aa = ci;
                     const uint32_t cov = ModelCover(aa, CCirclePos{c.x, c.y, c.r}, 8, false, x, y).coverage;
-                    on = Div255(240 * cov) >= 240 / 2;
+                    on = Div255(240 * cov) >= 240 / 2 ||
+                         (x == int(std::floor(c.x)) && y == int(std::floor(c.y)));
                 }
                 EXPECT_EQ(tile.PixelGet(x, y).v, on ? 240 : 0) << x << ", " << y << " r " << c.r;
             }
