@@ -780,8 +780,17 @@ void DialogOnionPlay::onCombo(int index)
     const int fps = GetFps(index);
     m_timer->setInterval(1000 / fps);
     WidgetCanvas* w = m_activeCanvas ? m_activeCanvas() : nullptr;
-    if (w && w->HasDocument() && w->Canvas()->Data())
-        if (zelk::CVazavEngineAnimation* animation = w->Canvas()->Core()->Animation()) animation->SetFps(fps);
+    if (!w || !w->HasDocument() || !w->Canvas()->Data()) return;
+    bool changed = false;
+    w->Canvas()->RunEdit([fps, &changed](zelk::CVazavEditContext& e) {
+        zelk::CVazavEngineAnimation* animation = e.Core()->Animation();
+        if (!animation || animation->Fps() == fps) return;
+        animation->SetFps(fps);
+        changed = true;
+    });
+    // The file keeps the rate, though it is no step of the history: without the mark a
+    // rate chosen after a save was lost at close without a question.
+    if (changed) w->SetUnsavedMark(true);
 }
 
 void DialogOnionPlay::onCheckHQ() { InitCache(); }

@@ -87,6 +87,29 @@ TEST_F(OnionCommands, PlaybackTogglesOneWindowThatTakesTheDocumentsRate)
     EXPECT_FALSE(OnionPlayDialogVisible());
 }
 
+// The file keeps the playback rate: one chosen in the playback window marks the
+// document, so that closing asks; choosing the rate it already has marks nothing.
+TEST_F(OnionCommands, ARateChosenInThePlaybackWindowMarksTheDocument)
+{
+    WidgetCanvas* doc = w->AC();
+    doc->Canvas()->Core()->Animation()->SetFps(6);
+    w->Ui()->action_AnimeOnionPlay->trigger();
+    QPointer<DialogOnionPlay> play = GetDialogOnionPlay();
+    ASSERT_TRUE(play);
+    play->Timer()->stop();
+    ASSERT_EQ(play->GetFpsIndex(), 6);
+    EXPECT_FALSE(doc->UnsavedMark());
+
+    // The document already runs at the rate chosen.
+    doc->Canvas()->Core()->Animation()->SetFps(DialogOnionPlay::GetFps(3));
+    play->SetFpsIndex(3);
+    EXPECT_FALSE(doc->UnsavedMark());
+
+    play->SetFpsIndex(6);
+    EXPECT_EQ(doc->Canvas()->Engine().Animation()->Fps(), DialogOnionPlay::GetFps(6));
+    EXPECT_TRUE(doc->UnsavedMark());
+}
+
 TEST_F(OnionCommands, ColourCommandPutsTheColoursBackUnlessAccepted)
 {
     zelk::CVazavSystem* system = zelk::HM()->System();
