@@ -219,6 +219,9 @@ public:
     // Where canvas point (0, 0) lies in the staging image after the last redraw.
     int StagingX() const { return m_stageX; }
     int StagingY() const { return m_stageY; }
+    // The staging point the window's centre shows.
+    double StagingCentreX() const { return m_staging.Width() / 2 - m_stageRestX; }
+    double StagingCentreY() const { return m_staging.Height() / 2 - m_stageRestY; }
     // Display rectangles waiting to be painted. The window holds DirtyLock while it
     // reads and clears them; the view holds it while it pushes. Standard locks, so
     // the thread checker sees both sides of the brush thread's hand-over.
@@ -369,6 +372,9 @@ private:
     int m_merges = 0;
     int m_stageX = 0;
     int m_stageY = 0;
+    // The part of the staging origin below a whole pixel, which the blit's centre takes.
+    double m_stageRestX = 0.0;
+    double m_stageRestY = 0.0;
     std::unique_ptr<CVazavViewFloating> m_floating;
     const CBrushInfo* m_currentBrush = nullptr;
     std::unique_ptr<CVazavViewFilter> m_filter;

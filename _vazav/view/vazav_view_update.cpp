@@ -134,7 +134,7 @@ public:
         double rot = 0.0, mz = 1.0;
         bool smooth = false;
         CVector2<double> factor;
-        int cx = 0, cy = 0;
+        double cx = 0.0, cy = 0.0;
     };
     struct Param {
         const Shared* shared = nullptr;
@@ -411,7 +411,7 @@ void CVazavView::RedrawWindow(CUpdateViewState& state)
     }
     const double rot = m_info->Rot();
     const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
-    const int cx = m_staging.Width() / 2, cy = m_staging.Height() / 2;
+    const double cx = StagingCentreX(), cy = StagingCentreY();
     const bool smooth = IsAA(split.mz, rot, state);
     if (NMultiThread())
         BltRotZoom32MT(&m_canvas, &m_staging, rot, split.mz, smooth, &factor, cx, cy);
@@ -462,7 +462,7 @@ bool CVazavView::RedrawRect(const NRECT& r, CUpdateViewState& state, const COver
     }
     const double rot = m_info->Rot();
     const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
-    const int cx = m_staging.Width() / 2, cy = m_staging.Height() / 2;
+    const double cx = StagingCentreX(), cy = StagingCentreY();
     // Only the staging pixels under r changed; the rest of the copied tiles shows what
     // the window already has, so the blit and the merge stop at r's reach.
     const NRECT part = StagedPart(r, split, staged);
@@ -552,10 +552,15 @@ void CVazavView::PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz
     if (t <= 0 || r.width <= 0 || r.height <= 0) return;
     const int sw = m_staging.Width(), sh = m_staging.Height();
     const double k = s * cp;
-    // The blit maps the staging's whole-pixel centre onto the window's; rounded down,
-    // like the pointer's mapping, on either side of the staging's corner.
-    m_stageX = int(std::floor(sw / 2 - CanvasCentreX() * k + m_info->ViewX() / mz));
-    m_stageY = int(std::floor(sh / 2 - CanvasCentreY() * k + m_info->ViewY() / mz));
+    // The canvas starts on a whole staging pixel, rounded down on either side of the
+    // staging's corner; the blit's centre moves back by what the rounding dropped, so
+    // the window still shows each canvas point where the pointer's mapping puts it.
+    const double ox = sw / 2 - CanvasCentreX() * k + m_info->ViewX() / mz;
+    const double oy = sh / 2 - CanvasCentreY() * k + m_info->ViewY() / mz;
+    m_stageX = int(std::floor(ox));
+    m_stageY = int(std::floor(oy));
+    m_stageRestX = ox - m_stageX;
+    m_stageRestY = oy - m_stageY;
     const int c0 = r.x / t, c1 = (r.x + r.width - 1) / t;
     const int r0 = r.y / t, r1 = (r.y + r.height - 1) / t;
     const int d = int(std::ceil(VIEW_TILE_SIZE * cp));
@@ -760,7 +765,7 @@ bool CVazavView::RedrawBrushParts(const std::vector<NRECT>& parts)
     RasterMipmapGPU(mip.level, mip.scale, true, copyInJob);
     const double rot = m_info->Rot();
     const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
-    const int cx = m_staging.Width() / 2, cy = m_staging.Height() / 2;
+    const double cx = StagingCentreX(), cy = StagingCentreY();
     std::vector<NRECT> shown;
     for (size_t i = 0; i < rects.size(); ++i) {
         m_gpu->TileList() = tiles[i];

@@ -41,8 +41,8 @@ bool Term(double v, int64_t* out, bool* outside)
 
 // False when nothing is drawn: a scale of 0, nothing left after clipping, or a
 // mapping that is not a number.
-bool Prepare(const CImage32* dst, double angle, double scale, const CVector2<double>* factor,
-             int x, int y, int width, int height, int cx, int cy, NViewBlit* b)
+bool Prepare(const CImage32* dst, double angle, double scale, const CVector2<double>* factor, int x, int y,
+             int width, int height, double cx, double cy, NViewBlit* b)
 {
     if (scale == 0 || !dst) return false;
     if (!RotZoomArea(dst->Width(), dst->Height(), x, y, width, height, &b->area)) return false;
@@ -442,7 +442,7 @@ public:
 
 void detail::BltRotZoom32AtLevel(TCpuLevel level, CImage32* dst, const CImage32* src, double angle,
                                  double scale, bool smooth, const CVector2<double>* factor, int x, int y,
-                                 int width, int height, int cx, int cy)
+                                 int width, int height, double cx, double cy)
 {
     NViewBlit b;
     if (!Prepare(dst, angle, scale, factor, x, y, width, height, cx, cy, &b)) return;
@@ -450,23 +450,21 @@ void detail::BltRotZoom32AtLevel(TCpuLevel level, CImage32* dst, const CImage32*
 }
 
 void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
-                  const CVector2<double>* factor, int x, int y, int width, int height, int cx,
-                  int cy)
+                  const CVector2<double>* factor, int x, int y, int width, int height, double cx, double cy)
 {
     detail::BltRotZoom32AtLevel(CpuLevel(), dst, src, angle, scale, smooth, factor, x, y, width, height, cx,
                                 cy);
 }
 
 void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
-                  const CVector2<double>* factor, int cx, int cy)
+                  const CVector2<double>* factor, double cx, double cy)
 {
     if (!dst) return;
     BltRotZoom32(dst, src, angle, scale, smooth, factor, 0, 0, dst->Width(), dst->Height(), cx, cy);
 }
 
 void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
-                    const CVector2<double>* factor, int x, int y, int width, int height, int cx,
-                    int cy)
+                    const CVector2<double>* factor, int x, int y, int width, int height, double cx, double cy)
 {
     NViewBlit b;
     if (!src || !Prepare(dst, angle, scale, factor, x, y, width, height, cx, cy, &b)) return;
@@ -486,7 +484,7 @@ void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double sca
 }
 
 NRECT BltRotZoom32Reach(const CImage32* dst, double angle, double scale, const CVector2<double>* factor,
-                        int cx, int cy, const NRECT& r)
+                        double cx, double cy, const NRECT& r)
 {
     NViewBlit b;
     if (r.width <= 0 || r.height <= 0 || !dst ||
@@ -516,7 +514,7 @@ NRECT BltRotZoom32Reach(const CImage32* dst, double angle, double scale, const C
 }
 
 void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
-                    const CVector2<double>* factor, int cx, int cy)
+                    const CVector2<double>* factor, double cx, double cy)
 {
     if (!dst) return;
     BltRotZoom32MT(dst, src, angle, scale, smooth, factor, 0, 0, dst->Width(), dst->Height(), cx,

@@ -14,6 +14,8 @@
 //   u = u0 + X * ux + Y * uy + ux / 2 + uy / 2,  v likewise,
 // so the lookup is taken at the pixel's centre; a row adds (ux, vx) per pixel.
 // fy only moves the origin: it is the view's horizontal stretch that the steps carry.
+// The source point (cx, cy) that the destination's centre shows may lie between whole
+// pixels: a picture placed on whole source pixels still lands where its mapping says.
 //
 // Nearest: source pixel (u >> 16, v >> 16) is copied when inside; the destination
 // pixel is left alone otherwise. Smooth: u' = u - 0.5 px, (i, j) = (u' >> 16, v' >> 16);
@@ -43,33 +45,32 @@ namespace zelk {
 // The rectangle (x, y, width, height) of the destination; a negative width or
 // height reaches left of x, resp. above y. Clipped to the destination.
 void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
-                  const CVector2<double>* factor, int x, int y, int width, int height, int cx,
-                  int cy);
+                  const CVector2<double>* factor, int x, int y, int width, int height, double cx, double cy);
 // The whole destination.
 void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
-                  const CVector2<double>* factor, int cx, int cy);
+                  const CVector2<double>* factor, double cx, double cy);
 
 // The same result from NMaxThread() workers, each filling one band of rows of the
 // normalised, clipped rectangle with the one mapping prepared on the calling thread.
 // The source is only read; the destination rows of different bands are disjoint.
 void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
-                    const CVector2<double>* factor, int x, int y, int width, int height, int cx,
-                    int cy);
+                    const CVector2<double>* factor, int x, int y, int width, int height, double cx,
+                    double cy);
 void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
-                    const CVector2<double>* factor, int cx, int cy);
+                    const CVector2<double>* factor, double cx, double cy);
 
 // The destination pixels whose lookup, nearest or smooth, can read a pixel of source
 // rectangle r in the blit of the whole destination with these arguments: a bound
 // with pixels to spare, clipped to the destination; null when no pixel can.
 NRECT BltRotZoom32Reach(const CImage32* dst, double angle, double scale, const CVector2<double>* factor,
-                        int cx, int cy, const NRECT& r);
+                        double cx, double cy, const NRECT& r);
 
 namespace detail {
 // BltRotZoom32 with the bilinear walk of the given level (not above DetectedCpuLevel());
 // every level gives the scalar level's pixels.
 void BltRotZoom32AtLevel(TCpuLevel level, CImage32* dst, const CImage32* src, double angle, double scale,
                          bool smooth, const CVector2<double>* factor, int x, int y, int width, int height,
-                         int cx, int cy);
+                         double cx, double cy);
 } // namespace detail
 
 } // namespace zelk

@@ -342,6 +342,62 @@ TEST(ViewPipelineRenders, APointerMapsToTheShownPixelAfterZoomingFromAnOddZoom)
     EXPECT_GE(checked, 10);
 }
 
+// At a zoom that is no power of two the picture is resampled, and the canvas can only
+// start on a whole staging pixel. A window pixel that shows one canvas pixel unmixed
+// must still show the pixel its middle names: checked where the middle is not on a
+// pixel edge, against the pure colours of the named pixel and its eight neighbours.
+TEST(ViewPipelineRenders, AWindowPixelShowingOneCanvasPixelShowsThePixelItsMiddleNames)
+{
+    const double FIT = 0.0;
+    const struct {
+        int cw, ch, w, h;
+        double zoom, rot;
+    } cases[] = {
+        {500, 400, 1203, 963, FIT, 0.0}, {500, 400, 1499, 999, FIT, 0.0},  {500, 400, 1500, 1000, FIT, 0.0},
+        {61, 41, 121, 91, FIT, 0.0},     {500, 400, 1203, 963, 2.38, 0.0}, {500, 400, 1203, 963, 2.37, 0.0},
+        {500, 400, 1203, 963, 1.5, 0.0}, {500, 400, 1203, 963, 0.66, 0.0}, {500, 400, 1203, 963, 0.8, 0.0},
+        {61, 41, 121, 91, 2.37, 0.3},    {61, 41, 121, 91, 1.5, 5.0},      {61, 41, 120, 90, 3.3, 0.0},
+    };
+    for (const auto& c : cases) {
+        NViewDoc d(c.cw, c.ch, c.w, c.h);
+        ASSERT_NE(AddPatternLayer(d.doc, c.cw, c.ch, 3), nullptr);
+        if (c.zoom == FIT)
+            d.ev().OnZoomAdjust();
+        else
+            d.Set(c.zoom, c.rot, false, 7, 5);
+        d.view.UpdateView();
+        const std::string what = std::to_string(c.cw) + " in " + std::to_string(c.w) + "x" +
+                                 std::to_string(c.h) + " zoom " + std::to_string(d.geo().Zoom()) + " rot " +
+                                 std::to_string(c.rot);
+        const CImage32& shown = *d.view.View();
+        int checked = 0, wrong = 0;
+        for (int y = 0; y < shown.Height(); ++y) {
+            for (int x = 0; x < shown.Width(); ++x) {
+                double ix = 0, iy = 0;
+                d.view.ClientToImage(x + 0.5, y + 0.5, ix, iy);
+                const int px = int(std::floor(ix)), py = int(std::floor(iy));
+                if (px < 1 || py < 1 || px >= c.cw - 1 || py >= c.ch - 1) continue;
+                // The fixed-point walk may put a middle on an edge to the other side.
+                const double edge = 1.0 / 32;
+                if (ix - px < edge || ix - px > 1 - edge || iy - py < edge || iy - py > 1 - edge) continue;
+                const uint32_t s = shown.PixelAddress(x, y)->argb;
+                if (s == Pattern(px, py, 3)) {
+                    ++checked;
+                    continue;
+                }
+                for (int n = 0; n < 9; ++n) {
+                    if (s != Pattern(px + n % 3 - 1, py + n / 3 - 1, 3)) continue;
+                    ++checked;
+                    if (++wrong < 3)
+                        ADD_FAILURE() << what << " at " << x << "," << y << " names " << px << "," << py;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << what;
+        EXPECT_GT(checked, 0) << what;
+    }
+}
+
 // The pointer-move redraw of a canvas larger than the window: what it leaves in the
 // display image is what a whole-window redraw from nothing gives, while it queues
 // only the part it drew.

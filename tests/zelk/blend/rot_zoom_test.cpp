@@ -36,7 +36,8 @@ const TBpp32 kUntouched = MakeBpp32(0x12345678u);
 // from the destination's centre (integer halves).
 struct NMapping {
     double angle, scale, fx;
-    int cx, cy, w, h; // destination size
+    double cx, cy;
+    int w, h; // destination size
     void At(int X, int Y, double* u, double* v) const
     {
         const double dx = fx * (X + 0.5 - w / 2), dy = Y + 0.5 - h / 2;
@@ -53,7 +54,7 @@ struct NearestCase {
     const char* name;
     int sw, sh, dw, dh;
     double angle, scale, fx;
-    int cx, cy;
+    double cx, cy;  // may lie between whole pixels
     int x, y, w, h; // the rectangle; w = 0 means the whole destination
 };
 
@@ -101,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         NearestCase{"zoom_out_half", 8, 8, 8, 8, 0, 0.5, 1, 4, 4, 0, 0, 0, 0},
         NearestCase{"mirror_fx", 6, 3, 6, 3, 0, 1, -1, 3, 1, 0, 0, 0, 0},
         NearestCase{"off_centre", 6, 6, 6, 6, 0, 1, 1, 1, 4, 0, 0, 0, 0},
+        NearestCase{"centre_between_pixels", 6, 4, 6, 4, 0, 1, 1, 2.75, 1.25, 0, 0, 0, 0},
+        NearestCase{"centre_between_pixels_zoom_2x", 4, 4, 8, 8, 0, 2, 1, 1.625, 2.125, 0, 0, 0, 0},
+        NearestCase{"centre_between_pixels_turned", 6, 6, 6, 6, M_PI / 2, 1, 1, 3.25, 2.75, 0, 0, 0, 0},
         NearestCase{"rect", 6, 6, 6, 6, M_PI / 2, 1, 1, 3, 3, 1, 2, 3, 2},
         NearestCase{"rect_given_backwards", 6, 6, 6, 6, 0, 2, 1, 3, 3, 5, 4, -3, -2},
         NearestCase{"rect_clipped", 6, 6, 6, 6, 0, 1, 1, 3, 3, -2, 4, 5, 10}),
