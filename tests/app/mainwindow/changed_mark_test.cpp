@@ -4,7 +4,9 @@
 // and the choice of the current layer are not changes: the file keeps no selection, and
 // choosing a layer is no step.)
 #include "_vazav/document/comic_guide.h"
+#include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_cms.h"
+#include "_vazav/edit/edit_context.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
