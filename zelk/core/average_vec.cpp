@@ -82,9 +82,19 @@ __attribute__((flatten)) ZELK_TARGET_AVX2 int Average2x2RowAvx2(const TBpp32* to
     return AverageRow<simd::NAvx2>(top, stride, out, count);
 }
 
+__attribute__((flatten)) ZELK_TARGET_AVX512 int Average2x2RowAvx512(const TBpp32* top, ptrdiff_t stride,
+                                                                    TBpp32* out, int count)
+{
+    // The rest in groups of 8, so that a caller's last overlapping group of 8 finds a
+    // vector head here too.
+    const int n = AverageRow<simd::NAvx512>(top, stride, out, count);
+    return n + AverageRow<simd::NAvx2>(top + 2 * n, stride, out + n, count - n);
+}
+
 const NCpuChoice<TAverage2x2Head>& Average2x2RowLevels()
 {
-    static const NCpuChoice<TAverage2x2Head> levels{{nullptr, Average2x2RowSse41, Average2x2RowAvx2}};
+    static const NCpuChoice<TAverage2x2Head> levels{
+        {nullptr, Average2x2RowSse41, Average2x2RowAvx2, Average2x2RowAvx512}};
     return levels;
 }
 

@@ -15,6 +15,9 @@ using namespace zelk;
 
 namespace {
 
+// Every vector level; each test skips those the processor lacks.
+constexpr TCpuLevel kVectorLevels[] = {TCpuLevel::Sse41, TCpuLevel::Avx2, TCpuLevel::Avx512};
+
 // Two rows of blocks that together hold every kind the scalar form tells apart:
 // transparent, alpha sums of 1 to 3 (alpha 0, colour kept), opaque, four equal
 // pixels at any alpha (0 too), and alphas of every size mixed.
@@ -59,12 +62,13 @@ std::vector<TBpp32> Rows(int blocks, ptrdiff_t stride, uint32_t seed, bool equal
 
 TEST(Average2x2Row, EveryLevelGivesTheScalarAverageOfEachBlock)
 {
-    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+    for (TCpuLevel level : kVectorLevels) {
         if (int(level) > int(DetectedCpuLevel())) continue;
         const detail::TAverage2x2Head head = detail::Average2x2RowLevels()[level];
         ASSERT_NE(head, nullptr);
-        const int group = level == TCpuLevel::Avx2 ? 8 : 4;
-        for (int count : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 64}) {
+        // AVX-512 ends its groups of 16 with one of 8, so its count is a multiple of 8.
+        const int group = level == TCpuLevel::Sse41 ? 4 : 8;
+        for (int count : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 24, 31, 40, 64}) {
             for (ptrdiff_t stride : {ptrdiff_t(2 * count + 1), ptrdiff_t(128), ptrdiff_t(2 * count + 37)}) {
                 if (stride < 2 * count) continue;
                 const uint32_t seed = uint32_t(count * 977 + stride);
@@ -94,7 +98,7 @@ TEST(Average2x2Row, EveryLevelGivesTheScalarAverageOfEachBlock)
 // quotients just below and at every whole number.
 TEST(Average2x2Row, EveryAlphaSumDividesExactly)
 {
-    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+    for (TCpuLevel level : kVectorLevels) {
         if (int(level) > int(DetectedCpuLevel())) continue;
         const detail::TAverage2x2Head head = detail::Average2x2RowLevels()[level];
         std::vector<TBpp32> in(size_t(2 * 512)), out(256);
@@ -124,7 +128,7 @@ TEST(Average2x2Row, EveryAlphaSumDividesExactly)
 // the alpha sum, must still come out as the scalar form gives it.
 TEST(Average2x2Row, BlocksOfOneColourAtMixedAlphasGiveTheScalarAverage)
 {
-    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+    for (TCpuLevel level : kVectorLevels) {
         if (int(level) > int(DetectedCpuLevel())) continue;
         const detail::TAverage2x2Head head = detail::Average2x2RowLevels()[level];
         constexpr int blocks = 64;
