@@ -147,6 +147,18 @@ public:
     void SetLiveTransform(bool on) { m_liveTransform = on; }
     bool UndoLayerVisible() const { return m_undoLayerVisible; }
     void SetUndoLayerVisible(bool on) { m_undoLayerVisible = on; }
+    // The view's rotate-zoom blit never smooths; or smooths even while the view is
+    // dragged, zoomed by a drag or turned, where it otherwise keeps to right angles.
+    bool NeverSmooth() const { return m_neverSmooth; }
+    void SetNeverSmooth(bool on) { m_neverSmooth = on; }
+    bool AlwaysSmooth() const { return m_alwaysSmooth; }
+    void SetAlwaysSmooth(bool on) { m_alwaysSmooth = on; }
+    // The overlay (handles, guides, frames) is left as it is at every redraw.
+    bool OverlayFreeze() const { return m_overlayFreeze; }
+    void SetOverlayFreeze(bool on) { m_overlayFreeze = on; }
+    // The view keeps a copy of what it shows, for drawings made over it and taken back.
+    bool ViewCache() const { return m_viewCache; }
+    void SetViewCache(bool on) { m_viewCache = on; }
     // Pixels into which layer and mask thumbnails are fitted.
     int ThumbSize() const { return m_thumbSize; }
     void SetThumbSize(int n) { m_thumbSize = n; }
@@ -298,6 +310,10 @@ private:
     int m_frameGapUnit = 0;
     bool m_shapeGrid = false;
     bool m_cacheRebuild = true;
+    bool m_neverSmooth = false;
+    bool m_alwaysSmooth = false;
+    bool m_overlayFreeze = false;
+    bool m_viewCache = true;
     bool m_curveGuideDisplay = false;
     uint8_t m_displayByte = 1;
 };

@@ -82,7 +82,8 @@ void CVazavView::ResizePipeline()
     const TBpp32 desk = DeskColor();
     if (m_display->Width() != m_clientWidth || m_display->Height() != m_clientHeight)
         m_display->Resize(m_clientWidth, m_clientHeight);
-    if (m_viewCache->Width() != m_clientWidth || m_viewCache->Height() != m_clientHeight)
+    const bool cacheOn = !m_core || !m_core->System() || m_core->System()->ViewCache();
+    if (cacheOn && (m_viewCache->Width() != m_clientWidth || m_viewCache->Height() != m_clientHeight))
         m_viewCache->Resize(m_clientWidth, m_clientHeight);
     if (m_canvas.Width() != m_clientWidth || m_canvas.Height() != m_clientHeight) {
         if (m_canvas.Resize(m_clientWidth, m_clientHeight)) m_canvas.Fill(desk);
@@ -152,9 +153,16 @@ void CVazavView::PushDisplay(CImageView* image)
     PushDirty(image, &all);
 }
 
+bool CVazavView::ViewCacheKept() const
+{
+    if (m_core && m_core->System() && !m_core->System()->ViewCache()) return false;
+    return m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight;
+}
+
 void CVazavView::UpdateViewCache()
 {
-    if (m_viewCache->Width() == m_display->Width() && m_viewCache->Height() == m_display->Height())
+    if (ViewCacheKept() && m_viewCache->Width() == m_display->Width() &&
+        m_viewCache->Height() == m_display->Height())
         m_viewCache->Blt(0, 0, m_display.get());
 }
 

@@ -42,6 +42,7 @@ namespace zelk {
 
 class CVazavEngine;
 class CVazavLayer;
+class CVazavSystem;
 class CVazavViewAux;
 class CVazavViewEvent;
 class CVazavViewDraw;
@@ -214,6 +215,9 @@ public:
     // The image the window paints, and the copy every merge keeps of it.
     CImageView* View() const { return m_display.get(); }
     CImageView* ViewCache() const { return m_viewCache.get(); }
+    // Whether the view cache is kept: the settings record's switch (on without one) and a
+    // cache of the window's size.
+    bool ViewCacheKept() const;
     const CImage32* Staging() const { return &m_staging; }
     const CImage32* CanvasImage() const { return &m_canvas; }
     // Where canvas point (0, 0) lies in the staging image after the last redraw.
@@ -298,8 +302,9 @@ public:
     CBrushStroke& LastStroke() { return m_lastStroke; }
     const CBrushStroke& LastStroke() const { return m_lastStroke; }
 
-    // Whether the rotate-zoom blit smooths for factor mz, angle rot (radians).
-    static bool IsAA(double mz, double rot, const CUpdateViewState& state);
+    // Whether the rotate-zoom blit smooths for factor mz, angle rot (radians), under the
+    // settings record's never-smooth and always-smooth switches (both off without one).
+    static bool IsAA(double mz, double rot, const CUpdateViewState& state, const CVazavSystem* system);
 
 private:
     // The parts the constructor adds beside geometry and events.

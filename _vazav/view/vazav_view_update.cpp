@@ -213,14 +213,15 @@ void AppendPieces(std::vector<CFramePieceThread::Param>& pieces, const CFramePie
 
 } // namespace
 
-bool CVazavView::IsAA(double mz, double rot, const CUpdateViewState& state)
+bool CVazavView::IsAA(double mz, double rot, const CUpdateViewState& state, const CVazavSystem* system)
 {
+    if (system && system->AlwaysSmooth() && (state.interactive || state.rotating)) return true;
     double deg = std::fmod(rot * 180.0 / PI, 360.0);
     if (deg < 0.0) deg += 360.0;
     bool right = rot == 0.0;
     for (double a : {0.0, 90.0, 180.0, 270.0, 360.0})
         if (a > 0.0 && std::fabs(deg - a) <= 0.1) right = true;
-    if (!state.smooth || state.rotating) return false;
+    if (!state.smooth || state.rotating || (system && system->NeverSmooth())) return false;
     if (mz == 1.0 && right) return false;
     return !state.interactive || right;
 }
@@ -412,7 +413,7 @@ void CVazavView::RedrawWindow(CUpdateViewState& state)
     const double rot = m_info->Rot();
     const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
     const double cx = StagingCentreX(), cy = StagingCentreY();
-    const bool smooth = IsAA(split.mz, rot, state);
+    const bool smooth = IsAA(split.mz, rot, state, m_core ? m_core->System() : nullptr);
     if (NMultiThread())
         BltRotZoom32MT(&m_canvas, &m_staging, rot, split.mz, smooth, &factor, cx, cy);
     else
@@ -469,7 +470,7 @@ bool CVazavView::RedrawRect(const NRECT& r, CUpdateViewState& state, const COver
     if (part.IsNull()) return true;
     const NRECT shown = BltRotZoom32Reach(&m_canvas, rot, split.mz, &factor, cx, cy, part);
     if (shown.IsNull()) return true;
-    const bool smooth = IsAA(split.mz, rot, state);
+    const bool smooth = IsAA(split.mz, rot, state, m_core ? m_core->System() : nullptr);
     if (NMultiThread() && int64_t(shown.width) * shown.height >= PARALLEL_BLIT_PIXELS)
         BltRotZoom32MT(&m_canvas, &m_staging, rot, split.mz, smooth, &factor, shown.x, shown.y, shown.width,
                        shown.height, cx, cy);
@@ -783,8 +784,7 @@ bool CVazavView::RedrawBrushParts(const std::vector<NRECT>& parts)
     job.canvas = &m_canvas;
     job.staging = &m_staging;
     job.display = m_display.get();
-    if (m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight)
-        job.viewCache = m_viewCache.get();
+    if (ViewCacheKept()) job.viewCache = m_viewCache.get();
     job.aux = &m_aux;
     job.buttons = &m_overlayButtons;
     job.auxInk = m_auxInk;
@@ -793,7 +793,7 @@ bool CVazavView::RedrawBrushParts(const std::vector<NRECT>& parts)
     job.mz = split.mz;
     CUpdateViewState state;
     state.overlay = false;
-    job.smooth = IsAA(split.mz, rot, state);
+    job.smooth = IsAA(split.mz, rot, state, m_core ? m_core->System() : nullptr);
     job.factor = factor;
     job.cx = cx;
     job.cy = cy;
@@ -920,7 +920,7 @@ void CVazavView::UpdateAux(CUpdateViewState& state) { UpdateAux(nullptr, state);
 
 void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
 {
-    if (!state.overlay) return;
+    if (!state.overlay || (m_core && m_core->System() && m_core->System()->OverlayFreeze())) return;
     const NRECT whole(0, 0, m_aux.Width(), m_aux.Height());
     if (!r || r->Inside(&whole)) {
         FillWhole(m_aux, MakeBpp32(0));
@@ -1017,7 +1017,7 @@ void CVazavView::MergeView(const NRECT* r, CUpdateViewState& state)
     const NRECT m = r ? NRECT::And(r, &client) : client;
     if (m.IsNull()) return;
     if (m_display->Width() != m_clientWidth || m_display->Height() != m_clientHeight) return;
-    const bool cached = m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight;
+    const bool cached = ViewCacheKept();
     if (NMultiThread() && int64_t(m.width) * m.height >= PARALLEL_BLIT_PIXELS) {
         // A large merge is two copies of every pixel, which one thread cannot move as
         // fast as the memory can: one band a worker.

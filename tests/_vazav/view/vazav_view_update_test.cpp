@@ -641,6 +641,25 @@ TEST_F(ViewPipeline, ARedrawQueuesTheDisplayAndKeepsTheViewCache)
     EXPECT_EQ(Pixels(*d.view.ViewCache()), Pixels(*d.view.View()));
 }
 
+// With the settings record's view-cache switch off, neither a redraw's merge nor the
+// explicit copy touches the view cache; switched on again, the copy takes the display.
+TEST_F(ViewPipeline, WithTheViewCacheSwitchOffTheCacheIsLeftAlone)
+{
+    d.view.UpdateView();
+    const auto kept = Pixels(*d.view.ViewCache());
+    d.settings.SetViewCache(false);
+    Paint(NRECT(0, 0, 50, 50), 7);
+    d.view.AddDirty(0, 0, 50, 50);
+    d.view.UpdateView();
+    ASSERT_NE(Pixels(*d.view.View()), kept);
+    EXPECT_EQ(Pixels(*d.view.ViewCache()), kept);
+    d.view.UpdateViewCache();
+    EXPECT_EQ(Pixels(*d.view.ViewCache()), kept);
+    d.settings.SetViewCache(true);
+    d.view.UpdateViewCache();
+    EXPECT_EQ(Pixels(*d.view.ViewCache()), Pixels(*d.view.View()));
+}
+
 // The frames of a paced brush stroke against a whole-window redraw from nothing: after
 // every frame the window's canvas, display and view-cache images are what a view that
 // draws everything again shows, whether the overlay image holds nothing, the guides,

@@ -63,6 +63,25 @@ TEST(OverlayRecord, EachSwitchOfTheRecordChangesTheOverlayAndBack)
     }
 }
 
+// With the overlay frozen the overlay image stays as it is whatever the record says;
+// thawed, the next redraw follows the record again.
+TEST(OverlayRecord, AFrozenOverlayStaysUntilThawed)
+{
+    NViewDoc d(100, 80, 300, 200);
+    d.Set(1.0, 0.0, false);
+    d.doc.Guides().push_back({CVazavGuideData::DirVertical, 50.0});
+    d.settings.SetShowGuides(true);
+    d.view.UpdateAux();
+    const std::vector<uint32_t> shown = Pixels(*d.view.ViewAux());
+    d.settings.SetOverlayFreeze(true);
+    d.settings.SetShowGuides(false);
+    d.view.UpdateAux();
+    EXPECT_TRUE(Pixels(*d.view.ViewAux()) == shown) << "a frozen overlay was redrawn";
+    d.settings.SetOverlayFreeze(false);
+    d.view.UpdateAux();
+    EXPECT_TRUE(Pixels(*d.view.ViewAux()) != shown) << "the thawed overlay did not follow the record";
+}
+
 } // namespace
 
 } // namespace view_overlay_record_test
