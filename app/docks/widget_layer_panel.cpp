@@ -27,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <functional>
 
 WidgetLayerPanel* gLayerPanel = nullptr;
 int WidgetLayerPanel::gAlpha100 = 66;
@@ -68,16 +67,6 @@ int SelectedCount(const zelk::CVazavEngine& e) { return int(e.Layers().select_li
 void MarkDirty()
 {
     if (WidgetCanvas* w = LayerDockWindow()) w->onUpdateDirty();
-}
-
-// A layer property the panel changes is kept in the file, while the engine's action
-// only records its step: the document is marked changed here, so that closing the
-// window asks before the change is lost.
-bool PanelEdit(const std::function<bool(zelk::CVazavEditContext&)>& action)
-{
-    return LayerDockEdit([&action](zelk::CVazavEditContext& e) {
-        if (action(e)) e.Core()->CVazavCore::Edit();
-    });
 }
 
 template <class F>
@@ -245,7 +234,7 @@ void WidgetLayerPanel::setLayerAlpha(int alpha)
 {
     if (!LayerDockCanvas()) return;
     zelk::NWaitCursor wait;
-    PanelEdit([alpha](zelk::CVazavEditContext& e) { return zelk::EventLayerAlpha(e, alpha); });
+    LayerDockEdit([alpha](zelk::CVazavEditContext& e) { zelk::EventLayerAlpha(e, alpha); });
     MarkDirty();
     updatePanel();
     WithHost([](ILayerDockHost& h) { h.vazavUpdate(zelk::update::LAYER | zelk::update::NAVI_R); });
@@ -330,7 +319,7 @@ void WidgetLayerPanel::onShowActive()
 // the next updatePanel shows what the engine made of it.
 void WidgetLayerPanel::doProtect(bool)
 {
-    if (!PanelEdit([](zelk::CVazavEditContext& e) { return zelk::EventLayerProtectAlpha(e); })) return;
+    if (!LayerDockEdit([](zelk::CVazavEditContext& e) { zelk::EventLayerProtectAlpha(e); })) return;
     WithHost([](ILayerDockHost& h) { h.updateUndoRedo(); });
 }
 
@@ -348,7 +337,7 @@ void WidgetLayerPanel::doClip(bool)
 
 void WidgetLayerPanel::doLock(bool)
 {
-    if (!PanelEdit([](zelk::CVazavEditContext& e) { return zelk::EventLayerLocked(e); })) return;
+    if (!LayerDockEdit([](zelk::CVazavEditContext& e) { zelk::EventLayerLocked(e); })) return;
     WithHost([](ILayerDockHost& h) {
         h.updateLayerList();
         h.updateLayerBottom();
@@ -358,7 +347,7 @@ void WidgetLayerPanel::doLock(bool)
 
 void WidgetLayerPanel::doDraft(bool)
 {
-    if (!PanelEdit([](zelk::CVazavEditContext& e) { return zelk::EventLayerDraft(e); })) return;
+    if (!LayerDockEdit([](zelk::CVazavEditContext& e) { zelk::EventLayerDraft(e); })) return;
     WithHost([](ILayerDockHost& h) {
         h.updateLayerList();
         h.updateUndoRedo();
