@@ -709,10 +709,8 @@ void DialogBrushEdit::onEditWidthUp()
     if (!brushInfo) return;
     // Where the desktop writes 12,5 the user types the comma; the classic reader alone
     // saw 12 and then nothing, and the width stayed 12. Leaving the field shows the point.
-    QString typed = m_width->text();
-    typed.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    double v = typed.toDouble(&ok);
+    double v = zelk::ReadTypedNumber(m_width->text(), &ok);
     if (!ok || !std::isfinite(v)) return;
     if (v > zelk::CBrushInfo::MAX_SIZE) m_width->setText(QString::number(zelk::CBrushInfo::MAX_SIZE, 'g', 6));
     v = std::clamp(v, zelk::CBrushInfo::MIN_SIZE, zelk::CBrushInfo::MAX_SIZE);
