@@ -3,6 +3,7 @@
 #include "app/dialogs/document/dialog_frame.h"
 #include "app/i18n/trans_palette.h"
 #include "app/settings/list_files.h"
+#include "zelk/core/qt_text.h"
 #include "zelk/core/vazav.h"
 
 #include <QDialogButtonBox>
@@ -69,7 +70,7 @@ DialogPaletteName::DialogPaletteName(QWidget* parent) : QDialog(parent)
     auto* nameRow = new QHBoxLayout;
     m_name = new QLineEdit("---", this);
     // A longer name would not come back from the palette file.
-    m_name->setMaxLength(LIST_MAX_NAME);
+    zelk::SetMaxLengthWhole(m_name, LIST_MAX_NAME);
     nameRow->addWidget(new QLabel(Str(2), this), 1);
     nameRow->addWidget(m_name, 3);
     box->addLayout(nameRow);

@@ -15,6 +15,7 @@
 #include "app/shell/message_box.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/pac.h"
+#include "zelk/core/qt_text.h"
 #include "zelk/core/temp_files.h"
 
 #include <QDir>
@@ -42,11 +43,7 @@ QString ShownPath(const QString& path)
     constexpr int kHead = 60;
     constexpr int kTail = 120;
     if (path.size() <= kHead + kTail + 1) return path;
-    int head = kHead;
-    if (path[head - 1].isHighSurrogate()) --head;
-    int tail = kTail;
-    if (path[path.size() - tail].isLowSurrogate()) --tail;
-    return path.left(head) + QChar(0x2026) + path.right(tail);
+    return zelk::LeftWhole(path, kHead) + QChar(0x2026) + zelk::RightWhole(path, kTail);
 }
 
 int64_t Now() { return int64_t(zelk::NTick()); }

@@ -5,6 +5,7 @@
 #include "zelk/blend/blend_mode.h"
 #include "zelk/core/file.h"
 #include "zelk/core/qt_settings.h"
+#include "zelk/core/qt_text.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -133,7 +134,7 @@ void ReadSlots(CSection& k, zelk::CBrushInfo& b, const QString& typeName, int ve
 zelk::CBrushInfo ReadBrush(CSection& k, int version)
 {
     zelk::CBrushInfo b;
-    b.m_name = k.Text("name").left(256).toStdWString();
+    b.m_name = zelk::LeftWhole(k.Text("name"), 256).toStdWString();
     const QString typeName = k.Has("type") ? k.Text("type") : QString();
     b.SetType(LegacyBrushType(typeName));
     if (k.Has("blend")) b.m_blend = zelk::StringMode(k.Text("blend").toStdString());

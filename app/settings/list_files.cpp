@@ -5,6 +5,7 @@
 #include "zelk/codec/file_aco.h"
 #include "zelk/core/file.h"
 #include "zelk/core/qt_settings.h"
+#include "zelk/core/qt_text.h"
 #include "zelk/effect/file_grad.h"
 
 #include <QFile>
@@ -315,7 +316,7 @@ std::vector<zelk::CBrushListGroup> ReadBrushGroups(const QString& path, const TS
     read.ForEachEntry("name", [&](int i) {
         const QSettings& s = read.Settings();
         zelk::CBrushListGroup g;
-        g.m_name = s.value(EntryKey(i, "name")).toString().left(LIST_MAX_NAME).toStdWString();
+        g.m_name = zelk::LeftWhole(s.value(EntryKey(i, "name")).toString(), LIST_MAX_NAME).toStdWString();
         g.m_expanded = true;
         const QString k = EntryKey(i, "expand");
         if (s.contains(k) && !zelk::SettingBool(s.value(k), &g.m_expanded)) read.Refuse(k, s.value(k));

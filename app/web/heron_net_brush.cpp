@@ -15,6 +15,7 @@
 #include "app/web/heron_net_client.h"
 #include "zelk/core/file.h"
 #include "zelk/core/http_manager.h"
+#include "zelk/core/qt_text.h"
 #include "zelk/core/wait_cursor.h"
 
 #include <QNetworkReply>
@@ -32,7 +33,7 @@ void RemoveCreated(const std::vector<std::wstring>& created)
 QString LogText(const QString& text)
 {
     constexpr int kMaxLogChars = 200;
-    QString line = text.left(kMaxLogChars);
+    QString line = zelk::LeftWhole(text, kMaxLogChars);
     for (QChar& c : line)
         if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
     return text.size() > kMaxLogChars ? line + QStringLiteral("...") : line;
@@ -86,7 +87,7 @@ QString BrushNameFromDisposition(const QByteArray& header)
     QString clean;
     for (const QChar c : name)
         if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format) clean += c;
-    return clean.left(kMaxBrushNameChars);
+    return zelk::LeftWhole(clean, kMaxBrushNameChars);
 }
 
 void CompleteBrushDownload(QNetworkReply* reply, QByteArray& data)

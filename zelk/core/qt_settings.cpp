@@ -1,6 +1,7 @@
 #include "zelk/core/qt_settings.h"
 
 #include "zelk/core/file.h"
+#include "zelk/core/qt_text.h"
 #include "zelk/core/temp_files.h"
 
 #include <QDateTime>
@@ -666,7 +667,7 @@ QString SettingText(const QVariant& value)
     if (value.userType() != QMetaType::QString && !value.canConvert<QString>())
         return QString("<") + (value.typeName() ? value.typeName() : "invalid") + ">";
     const QString text = value.toString();
-    return text.size() > MAX_TEXT ? text.left(MAX_TEXT) + "..." : text;
+    return text.size() > MAX_TEXT ? LeftWhole(text, MAX_TEXT) + "..." : text;
 }
 
 } // namespace zelk

@@ -13,6 +13,7 @@
 #include "app/shell/track_bar_widgets.h"
 #include "app/shell/widget_brush_gamma.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/qt_text.h"
 #include "zelk/core/qt_widgets.h"
 #include "zelk/core/runner.h"
 #include "zelk/core/string_util.h"
@@ -194,7 +195,7 @@ void DialogBrushEdit::build()
     }
     m_name = new QLineEdit(this);
     // A longer name would not come back from the brush list.
-    m_name->setMaxLength(int(zelk::CBrushInfo::MAX_NAME));
+    zelk::SetMaxLengthWhole(m_name, int(zelk::CBrushInfo::MAX_NAME));
     m_type = new QComboBox(this);
     m_blend = new QComboBox(this);
     m_blend->setMaxVisibleItems(20);

@@ -7,6 +7,7 @@
 #include "app/dialogs/document/page_row.h"
 #include "app/i18n/trans_new.h"
 #include "zelk/core/file.h"
+#include "zelk/core/qt_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -102,7 +103,7 @@ bool WidgetSelectColorProfile::isChooseable() const
 
 QString WidgetSelectColorProfile::abbreviateName(const QString& name)
 {
-    return name.size() >= kNameMax ? name.left(kNameMax) + QStringLiteral("...") : name;
+    return name.size() >= kNameMax ? zelk::LeftWhole(name, kNameMax) + QStringLiteral("...") : name;
 }
 
 QString WidgetSelectColorProfile::noProfileStr() { return QStringLiteral("-----"); }

@@ -152,6 +152,42 @@ TEST(PaletteColourDialog, HostileTextsInAnyFieldEndAsComponentsInRange)
         }
 }
 
+// A pasted name longer than the field ends at a whole character: the field's own cut left
+// half an emoji, which the palette file stored as U+FFFD.
+TEST(PaletteColourDialog, ALongPastedNameEndsAtAWholeCharacter)
+{
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString rare = QString::fromUcs4(U"\U00020000");
+    const QString a255(LIST_MAX_NAME - 1, 'a'), a254(LIST_MAX_NAME - 2, 'a');
+    const struct {
+        QString before; // already in the field, the cursor at its end
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"", a255 + emoji + "x", a255},
+        {"", a254 + emoji + "x", a254 + emoji},
+        {"", a255 + rare, a255},
+        {a255, emoji, a255},
+        {"", QString(LIST_MAX_NAME + 3, QChar(0x3042)), QString(LIST_MAX_NAME, QChar(0x3042))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.right(4).toStdString());
+        NOpened o("1", "2", "3");
+        o.d.m_name->setText(c.before);
+        o.d.m_name->end(false);
+        o.d.m_name->insert(c.pasted);
+        EXPECT_EQ(o.d.m_name->text().toStdU32String(), c.kept.toStdU32String());
+        EXPECT_EQ(o.d.m_name->cursorPosition(), c.kept.size());
+    }
+    // Typed in the middle: the pair that did not fit goes as a whole, the rest stays.
+    NOpened o("1", "2", "3");
+    o.d.m_name->setText(a255);
+    o.d.m_name->setCursorPosition(3);
+    o.d.m_name->insert(emoji);
+    EXPECT_EQ(o.d.m_name->text().toStdU32String(), a255.toStdU32String());
+    EXPECT_EQ(o.d.m_name->cursorPosition(), 3);
+}
+
 // A name typed at any length is one the palette file gives back at the next start.
 TEST(PaletteColourDialog, ANameTypedIsOneThePaletteFileKeeps)
 {

@@ -816,6 +816,43 @@ TEST(ListFiles, BuiltInListsAreNotWrittenOverAnotherInstancesFirstFiles)
     }
 }
 
+// Names in the older lists keep at most 256 UTF-16 units, cut only between whole
+// characters: a cut inside a surrogate pair came back into the new list as U+FFFD, a cut
+// after a letter dropped its accent.
+TEST(ListFiles, LongNamesOfOlderListsAreCutBetweenWholeCharacters)
+{
+    const QString a254(254, 'a'), a255(255, 'a');
+    const QString kan(255, QChar(0x6771));
+    const struct {
+        QString name;
+        QString kept;
+    } cases[] = {
+        {QString(300, 'a'), QString(256, 'a')},
+        {kan + QString::fromUcs4(U"\u4EAC\u99C5"), kan + QChar(0x4EAC)},
+        {a255 + QString::fromUcs4(U"\U0001F600tail"), a255},
+        {a254 + QString::fromUcs4(U"\U0001F600tail"), a254 + QString::fromUcs4(U"\U0001F600")},
+        {a255 + QString::fromUcs4(U"\U00020000x"), a255},
+        {a255 + QString::fromUcs4(U"e\u0301x"), a255},
+        {a254 + QString::fromUcs4(U"e\u0301x"), a254 + QString::fromUcs4(U"e\u0301")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.right(8).toStdString());
+        QFile::remove(Data("BrushGroup.ini"));
+        QFile::remove(Data("Brush.ini"));
+        WriteIni("BrushGroup.ini", {{"0/name", c.name}});
+        WriteIni("Brush.ini", {{"0/name", c.name}});
+        const std::vector<zelk::CBrushListGroup> groups = ReadBrushGroups(Data("BrushGroup.ini"), {});
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(groups[0].m_name, c.kept.toStdWString());
+        std::vector<zelk::CBrushInfo> brushes;
+        int active = 0;
+        ASSERT_EQ(ReadLegacyBrushList(Data("Brush.ini"), brushes, &active), 1);
+        EXPECT_EQ(brushes[0].m_name, c.kept.toStdWString());
+    }
+    QFile::remove(Data("BrushGroup.ini"));
+    QFile::remove(Data("Brush.ini"));
+}
+
 TEST(ListFiles, OlderBrushListsAreReadUntilTheNewOnesExist)
 {
     NStart s([] {

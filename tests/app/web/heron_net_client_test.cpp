@@ -301,6 +301,13 @@ TEST(HeronNetBrushName, ContentDispositionGivesTheBrushName)
         {"attachment; filename=\"a\r\nb\t.qvb\"", "ab"},
         {"attachment; filename=\"" + QByteArray(10 * 1024, 'x') + ".qvb\"",
          QString(HeronNet::kMaxBrushNameChars, QLatin1Char('x'))},
+        // A long name is cut between whole characters, never inside a surrogate pair.
+        {"attachment; filename=\"" + QByteArray(HeronNet::kMaxBrushNameChars - 1, 'x') +
+             "\xf0\x9f\x98\x80y.qvb\"",
+         QString(HeronNet::kMaxBrushNameChars - 1, QLatin1Char('x'))},
+        {"attachment; filename=\"" + QByteArray(HeronNet::kMaxBrushNameChars - 2, 'x') +
+             "\xf0\xa0\x80\x80y.qvb\"",
+         QString(HeronNet::kMaxBrushNameChars - 2, QLatin1Char('x')) + QString::fromUcs4(U"\U00020000")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HeronNet::BrushNameFromDisposition(c.header), c.name) << c.header.left(60).toStdString();

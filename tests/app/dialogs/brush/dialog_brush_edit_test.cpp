@@ -75,6 +75,13 @@ TEST_F(BrushEditControls, EachControlChangesItsFieldOnly)
         {"name typed past the longest", WidgetBrushList::PresetPen,
          [](DialogBrushEdit& d) { TypeInto(d.m_name, QString(int(CBrushInfo::MAX_NAME) + 40, 'n')); },
          [](CBrushInfo& b, DialogBrushEdit&) { b.m_name = std::wstring(CBrushInfo::MAX_NAME, L'n'); }},
+        // Pasted past the longest, the cut falls before an emoji that does not fit whole.
+        {"name pasted past the longest", WidgetBrushList::PresetPen,
+         [](DialogBrushEdit& d) {
+             d.m_name->selectAll();
+             d.m_name->insert(QString(int(CBrushInfo::MAX_NAME) - 1, 'n') + QString::fromUcs4(U"\U0001F600"));
+         },
+         [](CBrushInfo& b, DialogBrushEdit&) { b.m_name = std::wstring(CBrushInfo::MAX_NAME - 1, L'n'); }},
         {"width typed", WidgetBrushList::PresetPen, [](DialogBrushEdit& d) { TypeInto(d.m_width, "40"); },
          [](CBrushInfo& b, DialogBrushEdit&) { b.SetSize(40, true); }},
         {"width above the largest", WidgetBrushList::PresetPen,
