@@ -2,6 +2,7 @@
 #include "_vazav/edit/edit_shape_outline.h"
 
 #include "_vazav/brush/brush_fragment.h"
+#include "_vazav/brush/dot_grid.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
@@ -49,10 +50,21 @@ bool WithRasterImages(CVazavLayer& layer, CVazavEngine& e, F f)
     }
 }
 
-// The stroke points in layer coordinates.
-std::vector<CStrokePoint> StrokePoints(const std::vector<CVector2<double>>& points, bool fade, bool curve, int ox,
-                                       int oy)
+// The points on the dot pen's grid (dot > 0: its dot size), so that the shape's dots
+// are whole pixels and its ends the dots a click there paints.
+CPoints OnDotGrid(CPoints points, int dot)
 {
+    if (dot > 0)
+        for (CVector2<double>& p : points)
+            p = CVector2<double>(DotGridCoord(dot, p.x), DotGridCoord(dot, p.y));
+    return points;
+}
+
+// The stroke points in layer coordinates.
+std::vector<CStrokePoint> StrokePoints(const std::vector<CVector2<double>>& given, bool fade, bool curve,
+                                       int ox, int oy, int dot)
+{
+    const CPoints points = OnDotGrid(given, dot);
     std::vector<CStrokePoint> out;
     if (points.size() == 2) {
         const bool same = points[0].x == points[1].x && points[0].y == points[1].y;
@@ -63,7 +75,7 @@ std::vector<CStrokePoint> StrokePoints(const std::vector<CVector2<double>>& poin
     if (curve) {
         CPoints smooth;
         CCatmullRom::CreateStroke(points, smooth);
-        path.swap(smooth);
+        path = OnDotGrid(smooth, dot);
     }
     const std::vector<double> pressure = ShapeStrokePressures(int(path.size()), fade);
     for (size_t i = 0; i < path.size(); ++i) {
@@ -128,7 +140,9 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     const bool handCurve = stroke.m_curve;
     stroke.m_window = 0;
     stroke.m_curve = false;
-    for (const CStrokePoint& p : StrokePoints(points, fade, curve, layer->OfsX(), layer->OfsY())) stroke.Add(p);
+    const int dot = DotGridSize(stroke.Info());
+    for (const CStrokePoint& p : StrokePoints(points, fade, curve, layer->OfsX(), layer->OfsY(), dot))
+        stroke.Add(p);
     // The engine walks the segments [0, to) and reads no point past its last, so the
     // whole stroke is to = n - 1 and a single point (two coinciding ones) is the one
     // step [0, 1) at that point, never a second point that is not there.

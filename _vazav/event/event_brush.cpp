@@ -3,6 +3,7 @@
 #include "_vazav/brush/brush_align.h"
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/dot_grid.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
@@ -48,16 +49,6 @@ constexpr int kKeyA = 0x41;
 constexpr int kKeyMuhenkan = 29;
 
 CVazavLayer* CurrentLayer(CVazavEngine* core) { return core ? core->ActiveLayer() : nullptr; }
-
-// The dot pen paints whole pixels: a point goes where the dot's n pixels are the ones
-// around the pixel it is on (that pixel's centre for odd n, the nearer pixel corner
-// for even n), so a click paints the pixels under the pointer at any zoom and turn.
-void SnapToDotGrid(int n, CStrokePoint& p)
-{
-    const auto snap = [n](double v) { return std::floor(v + (1 - n) / 2.0) + n / 2.0; };
-    p.x = snap(p.x);
-    p.y = snap(p.y);
-}
 
 CImageTile<CImage8>* SelectClip(CVazavEngine* core)
 {
@@ -385,9 +376,8 @@ void CVazavEventBrush::DrawPoints(std::vector<CStrokePoint>& points, bool update
     // A held move runs no pass and reads no clock.
     const bool pass = update && !m_passHeld;
     const uint64_t t0 = pass ? NTick() : 0;
-    const CBrushInfo* brush = stroke.Info();
-    if (brush->Type() == BrushDot)
-        for (CStrokePoint& p : points) SnapToDotGrid(brush->m_prop.m_dotSize, p);
+    if (const int dot = DotGridSize(stroke.Info()))
+        for (CStrokePoint& p : points) SnapToDotGrid(dot, p);
     for (const CStrokePoint& p : points) {
         CStrokePoint out;
         stroke.Add(p, out);

@@ -2,6 +2,7 @@
 // edits record their own undo steps; these only pick the edit, its geometry and its
 // colour from the gesture, and refresh the view.
 #include "_vazav/brush/brush_align.h"
+#include "_vazav/brush/dot_grid.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
@@ -237,8 +238,12 @@ bool CVazavEventMouse::BrushShapeMode(int mode) const
 int32_t CVazavEventMouse::DoStrokeLine()
 {
     if (!BrushShapeMode(shape_stroke::Line)) return 0;
-    const double x0 = PixelCentre(m_pressX), y0 = PixelCentre(m_pressY);
-    double x1 = PixelCentre(m_imageX), y1 = PixelCentre(m_imageY);
+    // The dot pen's ends go where its click puts a dot, before any straightening, so
+    // that a straightened line keeps its ends on that grid.
+    const int dot = DotGridSize(m_owner->Control()->Brush().Info());
+    const auto end = [dot](double v) { return BrushPointCoord(dot, v); };
+    const double x0 = end(m_pressX), y0 = end(m_pressY);
+    double x1 = end(m_imageX), y1 = end(m_imageY);
     if (IsKeydown(key::Shift)) SnapStraightImage(m_owner->View(), x0, y0, x1, y1);
     BrushShape(*m_owner, {CVector2<double>(x0, y0), CVector2<double>(x1, y1)}, true);
     return 0;

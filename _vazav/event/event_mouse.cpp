@@ -2,11 +2,12 @@
 // gesture to the handler of the current tool.
 #include "_vazav/brush/brush_align.h"
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/dot_grid.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
-#include "_vazav/document/tool.h"
 #include "_vazav/document/floating_content.h"
+#include "_vazav/document/tool.h"
 #include "_vazav/edit/edit_select.h"
 #include "_vazav/edit/edit_shape_outline.h"
 #include "_vazav/event/event_anchor.h"
@@ -357,9 +358,13 @@ void CVazavEventMouse::PolygonPress(int button, bool editable, bool selectable)
     const CVazavLayer* layer = m_owner->ActiveLayer();
     if (layer && layer->Locked() && !tool->IsSelect()) return;
     // Rounded to the nearest pixel, and the brush's point on the centre of the pixel
-    // under the pointer, on either side of the canvas origin.
+    // under the pointer (the dot pen's where its click puts a dot), on either side of
+    // the canvas origin.
     CVector2<double> p(std::floor(m_snapPressX + 0.5), std::floor(m_snapPressY + 0.5));
-    if (tool->IsBrush()) p = CVector2<double>(std::floor(m_pressX) + 0.5, std::floor(m_pressY) + 0.5);
+    if (tool->IsBrush()) {
+        const int dot = DotGridSize(m_owner->Control()->Brush().Info());
+        p = CVector2<double>(BrushPointCoord(dot, m_pressX), BrushPointCoord(dot, m_pressY));
+    }
     // The point as it would be stored, so the brush's pixel centres are compared too.
     if (!points.empty() && points.back().x == p.x && points.back().y == p.y) return;
     points.push_back(p);

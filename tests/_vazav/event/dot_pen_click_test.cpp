@@ -1,7 +1,7 @@
 // The dot pen is a pixel tool: a click paints the dot's whole pixels around the pixel
 // under the pointer, whatever the zoom or the turn of the view and whether the dot
 // is anti-aliased, and a drag leaves no pixel it passed over unpainted.
-#include "tests/_vazav/event/stroke_fixture.h"
+#include "tests/_vazav/event/dot_pen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,7 @@ namespace zelk::test::dot_pen_click_test {
 
 namespace {
 
-using TPixels = std::set<std::pair<int, int>>;
-
-void UseDotPen(NStrokeCanvas& c, int size, bool aa)
-{
-    c.tool.SetBrushDot();
-    c.control.DotInfo().m_prop.m_dotSize = size;
-    c.control.DotInfo().Stroke0().m_aa = aa ? 1 : 2;
-    c.control.SetBrushInfo(&c.control.DotInfo());
-    c.control.SetColor(MakeBpp32(0xFF000000u));
-}
+using namespace dot_pen;
 
 // The first column (row) of a dot of n pixels whose pointer is at image coordinate v:
 // the pixel v is on for odd n, the nearer pair of pixels around it for even n.
@@ -40,32 +31,6 @@ TPixels Dot(const NStrokeCanvas& c, double cx, double cy, int n)
     return p;
 }
 
-// Pixels holding any ink, and how many of them are not fully covered.
-TPixels Inked(const NStrokeCanvas& c, int* partial)
-{
-    TPixels p;
-    *partial = 0;
-    for (int y = 0; y < c.doc.Height(); ++y)
-        for (int x = 0; x < c.doc.Width(); ++x) {
-            const uint8_t a = c.layer->Img32().PixelGetAverage(x, y, 0).a;
-            if (a == 0) continue;
-            p.insert({x, y});
-            *partial += a != 255;
-        }
-    return p;
-}
-
-struct NView {
-    const char* what;
-    double zoom, rot;
-};
-// Zooms where the middle of a screen pixel is a pixel's corner (50 %), a quarter into
-// a pixel (200 %), off any simple fraction (66 %, a turned view), or deep inside it.
-const NView kViews[] = {
-    {"100 %", 1.0, 0.0},         {"50 %", 0.5, 0.0},  {"66 %", 2.0 / 3.0, 0.0},
-    {"200 %", 2.0, 0.0},         {"800 %", 8.0, 0.0}, {"turned 30 degrees", 1.0, std::acos(-1.0) / 6},
-    {"150 %, turned", 1.5, 0.4},
-};
 // Middles of screen pixels, as the window hands the pointer on.
 const std::pair<double, double> kClicks[] = {{41.5, 37.5}, {50.5, 40.5}, {58.5, 43.5}};
 
@@ -92,24 +57,6 @@ TEST(DotPenClick, AClickPaintsTheDotOnThePixelsUnderThePointer)
                 EXPECT_TRUE(Inked(c, &partial) == want);
                 EXPECT_EQ(partial, 0);
             }
-}
-
-// Whether every pixel of p can be reached from any other through pixels of p that
-// touch at a side or a corner.
-bool Connected(const TPixels& p)
-{
-    if (p.empty()) return true;
-    TPixels seen{*p.begin()};
-    std::vector<std::pair<int, int>> todo{*p.begin()};
-    while (!todo.empty()) {
-        const auto [x, y] = todo.back();
-        todo.pop_back();
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (p.count({x + dx, y + dy}) && seen.insert({x + dx, y + dy}).second)
-                    todo.push_back({x + dx, y + dy});
-    }
-    return seen.size() == p.size();
 }
 
 bool Near(const TPixels& p, std::pair<int, int> q)
