@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 #include <QValidator>
 
 namespace zelk {
@@ -54,6 +55,13 @@ void SetMaxLengthWhole(QLineEdit* edit, int max)
 {
     edit->setMaxLength(max);
     edit->setValidator(new NWholeCharacters(edit));
+}
+
+QString EditText(const QTextDocument& document)
+{
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+    return text;
 }
 
 } // namespace zelk

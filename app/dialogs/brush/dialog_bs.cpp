@@ -12,6 +12,7 @@
 #include "app/shell/window_state_manager.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/qt_text.h"
 #include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
 #include "zelk/core/wait_cursor.h"
@@ -254,7 +255,7 @@ void DialogBS::updatePreview(bool reload)
 void DialogBS::onExec()
 {
     // A failed write has been told; the run would only read an older copy.
-    if (!saveTmpScript() && !m_editor->toPlainText().isEmpty()) return;
+    if (!saveTmpScript() && !zelk::EditText(*m_editor->document()).isEmpty()) return;
     updatePreview(true);
 }
 
@@ -273,7 +274,7 @@ void DialogBS::removeTmpScript()
 bool DialogBS::saveTmpScript()
 {
     removeTmpScript();
-    const QByteArray bytes = m_editor->toPlainText().toUtf8();
+    const QByteArray bytes = zelk::EditText(*m_editor->document()).toUtf8();
     if (bytes.isEmpty()) return false;
     const QString path = TmpPath();
     if (!WriteReplacing(path, bytes)) {
@@ -287,7 +288,7 @@ bool DialogBS::saveTmpScript()
 
 void DialogBS::saveOnQuit()
 {
-    const QByteArray bytes = m_editor->toPlainText().toUtf8();
+    const QByteArray bytes = zelk::EditText(*m_editor->document()).toUtf8();
     removeTmpScript();
     if (!bytes.isEmpty() && !WriteReplacing(TmpPath(), bytes))
         qWarning("The brush-script editor's working copy could not be written.");

@@ -1,6 +1,7 @@
 #include "app/dialogs/brush/dialog_path_edit.h"
 
 #include "_vazav/brush/stroke_material.h"
+#include "zelk/core/qt_text.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -65,6 +66,6 @@ bool DialogPathEdit::Run(QString& text)
     dialog.pathEdit->insertPlainText(text);
     const int result = Runner() ? Runner()(dialog) : dialog.exec();
     if (result != 1) return false;
-    text = JoinedPath(dialog.pathEdit->toPlainText());
+    text = JoinedPath(zelk::EditText(*dialog.pathEdit->document()));
     return true;
 }

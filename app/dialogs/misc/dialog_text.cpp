@@ -20,6 +20,7 @@
 #include "app/settings/option_keys.h"
 #include "zelk/core/angle.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/qt_text.h"
 #include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
 #include "zelk/core/wait_cursor.h"
@@ -362,13 +363,7 @@ void DialogText::UpdateFontList()
 
 // ---- loading and storing ----
 
-QString DialogText::PlainText() const
-{
-    // The edit's own plain text would turn every no-break space into a plain one.
-    QString text = m_text->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
-    return text;
-}
+QString DialogText::PlainText() const { return zelk::EditText(*m_text->document()); }
 
 std::vector<std::wstring> DialogText::Lines() const
 {

@@ -1,11 +1,13 @@
-// Text cut to a length only between whole characters, from either end, and a name field
-// whose limit never leaves half a surrogate pair.
+// Text cut to a length only between whole characters, from either end, a name field whose
+// limit never leaves half a surrogate pair, and an edit's text read back as it was typed.
 #include "tests/zelk/core/qt_test_app.h"
 #include "zelk/core/qt_text.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 using namespace zelk;
 
@@ -81,4 +83,29 @@ TEST(QtText, NameFieldLimitNeverLeavesHalfASurrogatePair)
     SetMaxLengthWhole(&edit, 4);
     edit.setText(U(U"abc\U0001F600"));
     EXPECT_EQ(edit.text(), QString("abc"));
+}
+
+TEST(QtText, EditTextKeepsEveryCodePoint)
+{
+    ASSERT_NE(test::QtTestApplication(), nullptr);
+    const struct {
+        QString typed;
+        QString read;
+    } cases[] = {
+        {U(U"10\u00A0km \u00AB\u00A0x\u00A0\u00BB"), U(U"10\u00A0km \u00AB\u00A0x\u00A0\u00BB")},
+        {U(U"a\u202Fb\u2007c\u3000d"), U(U"a\u202Fb\u2007c\u3000d")},
+        {U(U"e\u0301 \U00020000 \U0001F468\u200D\U0001F469"),
+         U(U"e\u0301 \U00020000 \U0001F468\u200D\U0001F469")},
+        {U(U"a\nb\u2028c\n"), "a\nb\nc\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QPlainTextEdit plain;
+        plain.setPlainText(c.typed);
+        EXPECT_EQ(EditText(*plain.document()).toStdU32String(), c.read.toStdU32String());
+        QTextEdit rich;
+        rich.setPlainText(c.typed);
+        EXPECT_EQ(EditText(*rich.document()).toStdU32String(), c.read.toStdU32String());
+    }
 }

@@ -528,6 +528,36 @@ TEST_F(DialogBSTest, DropsLoadScriptFilesOfAnyCaseOnly)
     EXPECT_TRUE(m_messages.empty());
 }
 
+// A script is stored byte for byte as typed: a no-break space inside a string literal is
+// part of the script's meaning, and came back as a plain space in every copy written.
+TEST_F(DialogBSTest, ScriptTextKeepsEveryCodePointInEveryCopyWritten)
+{
+    const QByteArray script = "-- 10\xc2\xa0km \xf0\xa0\x80\x80 e\xcc\x81 \xf0\x9f\x98\x80\n"
+                              "function main(x, y, p)\n"
+                              "  if \"a\xc2\xa0"
+                              "b\" ~= \"a\" .. string.char(194, 160) .. \"b\" then error(\"changed\") end\n"
+                              "  bs_pixel_set(x, y, 0, 0, 0, 255)\n"
+                              "end\n";
+    DialogBS* d = Show();
+    Exec(d, QString::fromUtf8(script));
+    EXPECT_TRUE(Ok(d)) << Result(d).toStdString();
+    EXPECT_EQ(ReadAll(Tmp()), script);
+    g_saveAnswer = m_outside.filePath("kept.bs");
+    d->onSaveAs();
+    g_saveAnswer.clear();
+    EXPECT_EQ(ReadAll(m_outside.filePath("kept.bs")), script);
+
+    ToggleDialogBS(nullptr);
+    EXPECT_EQ(ReadAll(Tmp()), script);
+    ToggleDialogBS(nullptr);
+    d->saveOnQuit();
+    EXPECT_EQ(ReadAll(Tmp()), script);
+    DeleteDialogBS();
+    d = Show();
+    d->saveOnQuit();
+    EXPECT_EQ(ReadAll(Tmp()), script);
+}
+
 TEST_F(DialogBSTest, WorkingCopySurvivesHideQuitAndRestart)
 {
     DialogBS* d = Show();

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,24 @@ TEST(PathDialog, RunGivesTheJoinedTextOnlyWhenAccepted)
     EXPECT_TRUE(DialogPathEdit::Run(text));
     EXPECT_EQ(seen, QString("M 1 1"));
     EXPECT_EQ(text, QString("10 5"));
+
+    // What was pasted comes back as it was, a no-break space or a rare letter included.
+    const QString pasted = QString::fromUcs4(U"M 0\u00A00 L 5 5\n\U00020000 e\u0301");
+    DialogPathEdit::SetRunner([&](DialogPathEdit& d) {
+        d.pathEdit->setPlainText(pasted);
+        return 1;
+    });
+    EXPECT_TRUE(DialogPathEdit::Run(text));
+    EXPECT_EQ(text, QString::fromUcs4(U"M 0\u00A00 L 5 5 \U00020000 e\u0301"));
+    QString kept = QString::fromUcs4(U"M\u00A01 1");
+    DialogPathEdit::SetRunner([&](DialogPathEdit& d) {
+        seen = d.pathEdit->document()->toRawText();
+        return 1;
+    });
+    EXPECT_TRUE(DialogPathEdit::Run(kept));
+    EXPECT_EQ(seen, QString::fromUcs4(U"M\u00A01 1"));
+    EXPECT_EQ(kept, QString::fromUcs4(U"M\u00A01 1"));
+    text = "10 5";
 
     DialogPathEdit::SetRunner([](DialogPathEdit& d) {
         d.pathEdit->setPlainText("changed");
