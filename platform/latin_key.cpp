@@ -51,31 +51,65 @@ int UsSignOfKeyCode(Display* display, KeyCode code)
     return key;
 }
 
+// Whether some key of the active layout types sym, at any of its levels: then the user
+// reaches that sign there, and a key elsewhere must not stand in for it.
+bool LayoutTypes(Display* display, KeySym sym)
+{
+    XkbStateRec state;
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return true;
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(display, &minCode, &maxCode);
+    for (int code = minCode; code <= maxCode; ++code)
+        for (int level = 0; level < 4; ++level)
+            if (XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), state.group, level) == sym)
+                return true;
+    return false;
+}
+
+// The key symbols of ASCII characters are their codes; Qt names letters by the capital.
+int QtKeyOfAscii(KeySym sym) { return (sym >= 'a' && sym <= 'z') ? int(sym - 'a' + 'A') : int(sym); }
+
+KeySym AsciiOfQtKey(int key) { return (key >= 'A' && key <= 'Z') ? KeySym(key - 'A' + 'a') : KeySym(key); }
+
+// ask(display, code) answered on a connection of its own, opened for this one question:
+// the layouts may have been changed since the program started, and a long-lived
+// connection would answer from the key map it first read until it read the change's
+// events. 0 when the key code is none of X's or no X display can be reached.
+template <class F>
+int AskDisplay(std::uint32_t nativeScanCode, F ask)
+{
+    // Only a program on an X display has X key codes; elsewhere the code means nothing.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
+    if (nativeScanCode < 8 || nativeScanCode > 255) return 0;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    const int key = ask(display, static_cast<KeyCode>(nativeScanCode));
+    XCloseDisplay(display);
+    return key;
+}
+
 } // namespace
 
 namespace platform {
 
 int LatinKeyOf(std::uint32_t nativeScanCode)
 {
-    // Only a program on an X display has X key codes; elsewhere the code means nothing.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
-    if (nativeScanCode < 8 || nativeScanCode > 255) return 0;
-    // A connection of its own, opened for this one question: the layouts may have been
-    // changed since the program started, and a long-lived connection would answer from
-    // the key map it first read until it read the change's events.
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return 0;
-    int key = 0;
-    const auto code = static_cast<KeyCode>(nativeScanCode);
-    for (int group = 0; group < XkbNumKbdGroups && !key; ++group) {
-        const KeySym sym = XkbKeycodeToKeysym(display, code, group, 0);
-        // The key symbols of ASCII characters are their codes; Qt names letters by the
-        // capital.
-        if (sym > 0x20 && sym < 0x7f) key = (sym >= 'a' && sym <= 'z') ? int(sym - 'a' + 'A') : int(sym);
-    }
-    if (!key) key = UsSignOfKeyCode(display, code);
-    XCloseDisplay(display);
-    return key;
+    return AskDisplay(nativeScanCode, [](Display* display, KeyCode code) {
+        int key = 0;
+        for (int group = 0; group < XkbNumKbdGroups && !key; ++group) {
+            const KeySym sym = XkbKeycodeToKeysym(display, code, group, 0);
+            if (sym > 0x20 && sym < 0x7f) key = QtKeyOfAscii(sym);
+        }
+        return key ? key : UsSignOfKeyCode(display, code);
+    });
+}
+
+int UsKeyMissingFromLayout(std::uint32_t nativeScanCode)
+{
+    return AskDisplay(nativeScanCode, [](Display* display, KeyCode code) {
+        const int us = UsSignOfKeyCode(display, code);
+        return us && !LayoutTypes(display, AsciiOfQtKey(us)) ? us : 0;
+    });
 }
 
 } // namespace platform

@@ -18,4 +18,11 @@ namespace platform {
 // display can be reached.
 int LatinKeyOf(std::uint32_t nativeScanCode);
 
+// The Qt key code of what the key of this X key code gives without modifiers in the US
+// layout, when no key of the active layout types that character at any level (the
+// Hebrew layout has no Q or W, the polytonic Greek one no [ or ]; a letter counts by its
+// small form); 0 when the layout has it somewhere, for a key outside those rows, or when
+// no X display can be reached.
+int UsKeyMissingFromLayout(std::uint32_t nativeScanCode);
+
 } // namespace platform

@@ -5,7 +5,12 @@
 # codes, at the places of H, B and Z: H then a drag pans the picture (the hand tool), B
 # then a drag paints over it (the brush), Ctrl+Z takes the stroke back. Under ru, Ctrl+N
 # opens File > New, and a name typed in the Save As dialog's field keeps its Cyrillic
-# letters, among them those on the keys of the hand, brush and eraser tools.
+# letters, among them those on the keys of the hand, brush and eraser tools. In the
+# colour dock's R field Ctrl+A under ru selects the field's text, as under us. A layout
+# whose key is dead or gives a sign where us has a command's key triggers that command
+# when the layout types that character nowhere else: the polytonic Greek [ makes the
+# brush smaller, the Hebrew Ctrl with the key of W closes the document; the French ','
+# on the key of M (typed there by another key) stays no tool's.
 #   shortcut_other_script_test.sh --program P [--keep DIR]
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -15,7 +20,9 @@ document_session shortcut_other_script_test "/usr/bin/setxkbmap /usr/bin/xkbcomp
 # X key codes of the keys marked H, B, Z, N, S, E and F in the US layout. xdotool given
 # a key symbol may type it on a spare key code of its own, which no layout gives a
 # place.
-h=43 b=56 z=52 n=57 s=39 e=26 f=41
+h=43 b=56 z=52 n=57 s=39 e=26 f=41 a=38 m=58 w=25 bracket=34
+# The digits 1, 5, 0 and 9: their keys give them under ru too.
+one=10 five=14 zero=19 nine=18
 
 # only_layout NAME SYMBOL: NAME as the display's only layout, checked by a key symbol
 # SYMBOL of its script in the key map and by no Latin letter on the key of A. Set while
@@ -119,4 +126,68 @@ short_drag $((px + 75)) $((py + 60))
 screen_shot field-typed
 ! locate_picture "$scratch/field-typed.png" "$scratch/patch.png" >/dev/null ||
   fail "ru: the key of H typed in the R field chose the hand tool"
+
+# The R field given 99; then under ru Ctrl with the key of A and 150 typed replace it:
+# the colour becomes 150,0,0. Without the select-all the digits follow the 99.
+xdotool mousemove $((sx - 178)) $((sy + 51)) click 1
+sleep 0.3
+xdotool key "$nine" "$nine" Return
+sleep 0.3
+xdotool mousemove $((sx - 178)) $((sy + 51)) click 1
+sleep 0.3
+xdotool key "ctrl+$a"
+sleep 0.3
+xdotool key "$one" "$five" "$zero" Return
+screen_shot field-select-all
+colour=$(rgb_at "$scratch/field-select-all.png" $((sx - 210)) $((sy + 12)))
+[ "$colour" = "150,0,0" ] || fail "ru: Ctrl with the key of A in the R field did not select its text: colour $colour"
+
+# stroke_height NAME DY: the stroke's height at the middle of a horizontal drag DY
+# pixels below the block's top, under the block, across the picture's white (the
+# block is 120 px high, the picture's white goes on 130 px below it): the brush's size
+# in screen pixels; the screen taken into NAME.
+stroke_height() {
+  local y=$((py + $2)) step
+  xdotool mousemove $((px + 10)) "$y"
+  sleep 0.2
+  xdotool mousedown 1
+  for step in $(seq 1 12); do
+    xdotool mousemove $((px + 10 + step * 10)) "$y"
+    sleep 0.04
+  done
+  xdotool mouseup 1
+  screen_shot "$1"
+  "$python" - "$scratch/$1.png" $((px + 70)) $((y - 20)) $((y + 20)) <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+x, y0, y1 = (int(v) for v in sys.argv[2:])
+print(int((s[y0:y1, x].min(axis=1) < 200).sum()))
+PY
+}
+
+# Dead keys on [ and ], and [ typed by no other key: the key of [ three times makes the
+# 15 px brush 7 px.
+setxkbmap -display "$DISPLAY" -layout gr -variant polytonic || fail "the layout gr(polytonic) could not be set"
+! xkbcomp -xkb "$DISPLAY" - 2>/dev/null | grep -q bracketleft || fail "gr(polytonic) types [ on some key"
+keys Escape
+keys "$b" "$bracket" "$bracket" "$bracket"
+height=$(stroke_height dead-smaller 200)
+[ "$height" -gt 0 ] && [ "$height" -lt 11 ] ||
+  fail "gr(polytonic): the dead key of [ left the brush's stroke $height px high"
+
+# The key of M gives ',' under fr, which has its M elsewhere: the brush stays the tool.
+setxkbmap -display "$DISPLAY" -layout fr || fail "the layout fr could not be set"
+keys "$b" "$m"
+height=$(stroke_height sign-kept 160)
+[ "$height" -ge 5 ] || fail "fr: the key of ',' on the place of M chose a tool: the drag painted $height px"
+
+# The key of W gives "'" under il, which has no W: Ctrl with it closes the changed
+# document, which asks first whether to save it.
+only_layout il hebrew_kaph
+before=$(visible_windows)
+keys "ctrl+$w"
+opened=$(new_window "$before")
+[ -n "$opened" ] || fail "il: Ctrl with the key of W did not close the document"
 echo "shortcut_other_script_test: passed"
