@@ -393,25 +393,37 @@ constexpr int kWindowRows = 7;
 
 // The 2 x 2 blocks of sixteen lanes that lie within sixteen columns from column i0 on
 // and rows j0 .. j0 + rows - 1: each row read once as one register (a masked load that
-// stops at the last column used), each lane's pixel and its right neighbour selected
-// from it, and kept in the lanes whose row or row below it is.
+// stops at the last column used), and the rows taken two at a time, each lane's pixel
+// selected from the pair by one two-register selection whose index names the row of
+// the two, so that a lane's result is moved in once a pair of rows, not once a row.
 ZELK_TARGET_AVX512 ZELK_SIMD_INLINE void Window16(const TBpp32* base, ptrdiff_t stride, uint32_t i0,
                                                   uint32_t j0, int rows, __mmask16 used, const V16& i,
                                                   const V16& j, V16* p00, V16* p10, V16* p01, V16* p11)
 {
-    const __m512i at = __m512i(i - i0), next = __m512i(i - i0 + 1u), row = __m512i(j);
-    __m512i a = _mm512_setzero_si512(), b = a, c = a, d = a;
+    const V16 rr = j - j0, below = rr + 1u;
+    // Bit 4 of an index picks the second row of a pair.
+    const __m512i top = __m512i((i - i0) | ((rr & 1u) << 4)), under = __m512i((i - i0) | ((below & 1u) << 4));
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i topNext = _mm512_add_epi32(top, one), underNext = _mm512_add_epi32(under, one);
+    const __m512i pairTop = __m512i(rr >> 1), pairUnder = __m512i(below >> 1);
     const TBpp32* r0 = base + ptrdiff_t(j0) * stride + i0;
-    __mmask16 below = 0; // the lanes of the row above, which read this one as their row below
-    for (int r = 0; r < rows; ++r, r0 += stride) {
-        const __m512i w = _mm512_maskz_loadu_epi32(used, r0);
-        const __m512i first = _mm512_permutexvar_epi32(at, w), second = _mm512_permutexvar_epi32(next, w);
-        const __mmask16 top = _mm512_cmpeq_epi32_mask(row, _mm512_set1_epi32(int(j0) + r));
-        a = _mm512_mask_mov_epi32(a, top, first);
-        b = _mm512_mask_mov_epi32(b, top, second);
-        c = _mm512_mask_mov_epi32(c, below, first);
-        d = _mm512_mask_mov_epi32(d, below, second);
-        below = top;
+    // rows is at least 2: a lane's own row and the row below it.
+    const __m512i w0 = _mm512_maskz_loadu_epi32(used, r0), w1 = _mm512_maskz_loadu_epi32(used, r0 + stride);
+    __m512i a = _mm512_permutex2var_epi32(w0, top, w1), b = _mm512_permutex2var_epi32(w0, topNext, w1);
+    __m512i c = _mm512_permutex2var_epi32(w0, under, w1), d = _mm512_permutex2var_epi32(w0, underNext, w1);
+    for (int r = 2; r < rows; r += 2) {
+        r0 += 2 * stride;
+        const __m512i x0 = _mm512_maskz_loadu_epi32(used, r0);
+        // A last row alone pairs with nothing: no lane's index names the row past it.
+        const __m512i x1 =
+            r + 1 < rows ? _mm512_maskz_loadu_epi32(used, r0 + stride) : _mm512_setzero_si512();
+        const __m512i pair = _mm512_set1_epi32(r >> 1);
+        const __mmask16 mt = _mm512_cmpeq_epi32_mask(pairTop, pair),
+                        mu = _mm512_cmpeq_epi32_mask(pairUnder, pair);
+        a = _mm512_mask_mov_epi32(a, mt, _mm512_permutex2var_epi32(x0, top, x1));
+        b = _mm512_mask_mov_epi32(b, mt, _mm512_permutex2var_epi32(x0, topNext, x1));
+        c = _mm512_mask_mov_epi32(c, mu, _mm512_permutex2var_epi32(x0, under, x1));
+        d = _mm512_mask_mov_epi32(d, mu, _mm512_permutex2var_epi32(x0, underNext, x1));
     }
     *p00 = V16(a), *p10 = V16(b), *p01 = V16(c), *p11 = V16(d);
 }

@@ -66,6 +66,14 @@ const VecCase kCases[] = {
     {"Turn340Zoom13", 61, 47, 67, 51, 340, 1.3, 1, 1, 30, 23},
     {"MirroredTurn17Zoom11", 61, 47, 67, 51, 17.2, 1.1, -1, 1, 30, 23},
     {"Turn75Zoom5", 61, 47, 67, 51, 75, 5, 1, 1, 30, 23},
+    // Runs whose every lookup lies inside crossing an odd and an even number of rows
+    // (their own rows and the rows below): five or six at 12 degrees, six or seven at
+    // 19.3, forwards, backwards, and up the source; the last line and column leave a
+    // part block.
+    {"InsideTurn12", 131, 97, 99, 71, 12, 1, 1, 1, 65, 48},
+    {"InsideTurn19", 131, 97, 99, 71, 19.3, 1.01, 1, 1, 65, 48},
+    {"InsideTurn192", 131, 97, 99, 71, 192, 1, 1, 1, 65, 48},
+    {"InsideTurn340", 131, 97, 99, 71, 340.7, 1.01, 1, 1, 65, 48},
     // Centres at and beyond the edges: whole blocks and parts of blocks outside.
     {"CornerCentre", 37, 23, 41, 29, 30, 1, 1, 1, 0, 0},
     {"FarCentre", 37, 23, 41, 29, 30, 1, 1, 1, 60, -20},
