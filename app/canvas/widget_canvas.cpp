@@ -323,28 +323,37 @@ bool WidgetCanvas::Initialize(zelk::CImage1* image)
 
 namespace {
 
-// Whether a picture file's header names sides a document may have; a file whose
-// header cannot be read is left to the reader, which refuses it.
-bool PictureSidesAccepted(const QString& path)
+// The refusal of a picture file whose header names sides no document may have; empty
+// when they fit or the header cannot be read (the reader then refuses the file).
+QString PictureSidesRefusal(const QString& path)
 {
     QImageReader reader(path);
     const QSize size = reader.size();
-    if (!size.isValid()) return true;
-    return SideAccepted(size.width()) && SideAccepted(size.height());
+    if (!size.isValid() || (SideAccepted(size.width()) && SideAccepted(size.height()))) return QString();
+    return WidgetCanvas::TooLargeText(size.width(), size.height());
 }
 
-// The warning of a failed open: the size refusal, else the reader's own sentence of
-// what failed, else the kind's own text; then the file, so that among several opened
+// The warning of a failed open: the reader's own sentence of what failed, else the
+// size refusal, else the kind's own text; then the file, so that among several opened
 // at once the user knows which one it was.
 QString LoadWarning(TCanvasLoad r, const QString& why, const QString& otherwise, const std::wstring& path)
 {
-    const QString text = r == TCanvasLoad::TooLarge ? CanvasRefusalText(102)
-                         : why.isEmpty()            ? otherwise
-                                                    : why;
+    const QString text = !why.isEmpty()               ? why
+                         : r == TCanvasLoad::TooLarge ? CanvasRefusalText(102)
+                                                      : otherwise;
     return text + "\n\n" + QDir::toNativeSeparators(QString::fromStdWString(path));
 }
 
 } // namespace
+
+QString WidgetCanvas::TooLargeText(int width, int height)
+{
+    return CanvasRefusalText(102) + " " +
+           QObject::tr("It is %1 x %2 pixels; a canvas has 1 to %3 pixels a side.")
+               .arg(width)
+               .arg(height)
+               .arg(MaxSide);
+}
 
 WidgetCanvas::TProgressHook& WidgetCanvas::ProgressHook()
 {
@@ -379,8 +388,9 @@ TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList*
 TCanvasLoad WidgetCanvas::InitializeImage(const std::wstring& path)
 {
     if (!m_canvas) return m_lastLoad = TCanvasLoad::NoSlot;
-    if (!PictureSidesAccepted(QString::fromStdWString(path))) {
-        CanvasWarning(this, LoadWarning(TCanvasLoad::TooLarge, QString(), QString(), path));
+    const QString sides = PictureSidesRefusal(QString::fromStdWString(path));
+    if (!sides.isEmpty()) {
+        CanvasWarning(this, LoadWarning(TCanvasLoad::TooLarge, sides, QString(), path));
         return m_lastLoad = TCanvasLoad::TooLarge;
     }
     QString why;
@@ -398,9 +408,10 @@ bool WidgetCanvas::InitializePSD(std::wstring path)
     if (!m_canvas) return LoadFailed(TCanvasLoad::NoSlot);
     QString why;
     if (OpenThroughRoad(path, nullptr, nullptr, &why) != TCanvasLoad::Ok) {
-        // A damaged file is "not valid"; a well-formed one names what is not supported.
-        CanvasWarning(this, LoadWarning(m_lastLoad, m_lastLoad == TCanvasLoad::Unsupported ? why : QString(),
-                                        CanvasRefusalText(100), path));
+        // A damaged file is "not valid"; a well-formed one names what is not supported,
+        // and one too large for the memory left says so.
+        const bool said = m_lastLoad == TCanvasLoad::Unsupported || m_lastLoad == TCanvasLoad::TooLarge;
+        CanvasWarning(this, LoadWarning(m_lastLoad, said ? why : QString(), CanvasRefusalText(100), path));
         return false;
     }
     AfterInitialize();

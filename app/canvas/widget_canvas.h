@@ -79,6 +79,9 @@ public:
     static constexpr int KindRight = 5;
     // The largest side a document may have.
     static constexpr int MaxSide = 32760;
+    // The refusal of a picture whose sides no document may have, with the sides it
+    // states and the range a side may take.
+    static QString TooLargeText(int width, int height);
 
     // data null makes a new document (refused with a message when every document slot
     // is in use: HasDocument() is then false); otherwise the window shares data.

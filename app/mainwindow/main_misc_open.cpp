@@ -45,15 +45,6 @@ TKind KindOf(const QString& ext)
 
 bool SideFits(int side) { return side >= 1 && side <= WidgetCanvas::MaxSide; }
 
-QString TooLargeText(int width, int height)
-{
-    return CanvasRefusalText(102) + " " +
-           QObject::tr("It is %1 x %2 pixels; a canvas has 1 to %3 pixels a side.")
-               .arg(width)
-               .arg(height)
-               .arg(WidgetCanvas::MaxSide);
-}
-
 // Reads the file into a fresh window; null, window gone, when the read failed. The
 // window has said why.
 std::unique_ptr<WidgetCanvas> Load(TKind kind, const std::wstring& wp)
@@ -89,13 +80,21 @@ TApngChoice AskAnimatedPng(const std::wstring& wp)
 
 // Every frame a layer of a new document, each in a folder of its own when the user
 // says so; null when no frame could be read (the caller says the file failed).
-WidgetCanvas* LoadAnimatedPng(MainWindow* main, const std::wstring& wp)
+WidgetCanvas* LoadAnimatedPng(MainWindow* main, const std::wstring& wp, QString* why)
 {
     std::vector<zelk::CImage32> frames;
+    std::string damage;
     int cursor = zelk::BeginWaitCursor();
-    const bool read = zelk::CApngDecoder::Decode(wp, frames) && !frames.empty();
+    const bool read =
+        zelk::CApngDecoder::Decode(wp, frames, zelk::CApngDecoder::ALL_FRAMES_MAX_BYTES, &damage) &&
+        !frames.empty();
     zelk::EndWaitCursor(cursor);
-    if (!read) return nullptr;
+    if (!read) {
+        // A sound file whose first frame alone passes the bound of frames kept is too
+        // large for the memory a canvas of frames may take.
+        *why = damage.empty() ? Trans_StrChild(5) : QString::fromStdString(damage);
+        return nullptr;
+    }
     // The frames past the decoder's bounds are left out: the user is told before the
     // document stands as if it were the whole animation.
     int width = 0, height = 0, count = 0, plays = 0;
@@ -162,7 +161,8 @@ WidgetCanvas* OpenImage(QString path, bool remember)
         // Neither a canvas nor a conversion can take a picture of that size: the user
         // hears so before being asked which of the two to make.
         if (!SideFits(apngWidth) || !SideFits(apngHeight)) {
-            ShowMessage(QMessageBox::Warning, main, TooLargeText(apngWidth, apngHeight) + "\n\n" + p);
+            ShowMessage(QMessageBox::Warning, main,
+                        WidgetCanvas::TooLargeText(apngWidth, apngHeight) + "\n\n" + p);
             return nullptr;
         }
         if (AskAnimatedPng(wp) != TApngChoice::AsCanvas) return nullptr;
@@ -170,9 +170,10 @@ WidgetCanvas* OpenImage(QString path, bool remember)
             ShowMessage(QMessageBox::Warning, main, MainWindow::tooManyDocumentsText() + "\n\n" + p);
             return nullptr;
         }
-        WidgetCanvas* w = LoadAnimatedPng(main, wp);
+        QString why;
+        WidgetCanvas* w = LoadAnimatedPng(main, wp, &why);
         if (!w) {
-            ShowMessage(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
+            ShowMessage(QMessageBox::Warning, main, (why.isEmpty() ? Trans_StrMain(67) : why) + "\n\n" + p);
             return nullptr;
         }
         if (remember) {

@@ -360,9 +360,38 @@ bool CApngDecoder::Decode(CImage32& image, bool& gotFrame, int& frameNumber, int
     return true;
 }
 
+namespace {
+
+// The user's sentence for a decoder's error; "" for none.
+std::string ErrorSentence(CApngDecoder::TError error)
+{
+    const char* why = "";
+    switch (error) {
+    case CApngDecoder::ErrorNone: return std::string();
+    case CApngDecoder::ErrorOpen: why = "it is not a PNG file (it lacks the PNG signature)"; break;
+    case CApngDecoder::ErrorTruncated: why = "the file ends before the picture does"; break;
+    case CApngDecoder::ErrorCRC: why = "a chunk is damaged (its checksum does not match)"; break;
+    case CApngDecoder::ErrorHeader: why = "its header is missing or states an unknown kind of picture"; break;
+    case CApngDecoder::ErrorTooLarge: why = "the picture is larger than a canvas can be"; break;
+    case CApngDecoder::ErrorChunk: why = "a chunk has the wrong length, value or place"; break;
+    case CApngDecoder::ErrorFrame: why = "an animation frame lies outside the picture"; break;
+    case CApngDecoder::ErrorData:
+        why = "the image data is damaged (it does not inflate or uses an unknown row filter)";
+        break;
+    case CApngDecoder::ErrorMemory: why = "there is not enough memory for it"; break;
+    }
+    return std::string("The PNG file could not be read: ") + why + ".";
+}
+
+bool IsEmptyFile(const std::wstring& path) { return IsFileExists(path) && GetFileSize(path) == 0; }
+
+const char* const kEmptyText = "The PNG file is empty.";
+
+} // namespace
+
 std::string CApngDecoder::FailureText(const std::wstring& path)
 {
-    if (IsFileExists(path) && GetFileSize(path) == 0) return "The PNG file is empty.";
+    if (IsEmptyFile(path)) return kEmptyText;
     CApngDecoder decoder;
     if (decoder.Open(path)) {
         CImage32 frame;
@@ -373,28 +402,19 @@ std::string CApngDecoder::FailureText(const std::wstring& path)
         }
         if (gotFrame) return std::string();
     }
-    const char* why = "";
-    switch (decoder.Error()) {
-    case ErrorNone: return std::string();
-    case ErrorOpen: why = "it is not a PNG file (it lacks the PNG signature)"; break;
-    case ErrorTruncated: why = "the file ends before the picture does"; break;
-    case ErrorCRC: why = "a chunk is damaged (its checksum does not match)"; break;
-    case ErrorHeader: why = "its header is missing or states an unknown kind of picture"; break;
-    case ErrorTooLarge: why = "the picture is larger than a canvas can be"; break;
-    case ErrorChunk: why = "a chunk has the wrong length, value or place"; break;
-    case ErrorFrame: why = "an animation frame lies outside the picture"; break;
-    case ErrorData:
-        why = "the image data is damaged (it does not inflate or uses an unknown row filter)";
-        break;
-    case ErrorMemory: why = "there is not enough memory for it"; break;
-    }
-    return std::string("The PNG file could not be read: ") + why + ".";
+    return ErrorSentence(decoder.Error());
 }
 
-bool CApngDecoder::Decode(const std::wstring& path, std::vector<CImage32>& frames, uint64_t maxBytes)
+bool CApngDecoder::Decode(const std::wstring& path, std::vector<CImage32>& frames, uint64_t maxBytes,
+                          std::string* why)
 {
     CApngDecoder decoder;
-    if (!decoder.Open(path)) return false;
+    // Said by the decoder that met the fault: a later frame's damage is no first frame's.
+    const auto fail = [&] {
+        if (why) *why = IsEmptyFile(path) ? std::string(kEmptyText) : ErrorSentence(decoder.Error());
+        return false;
+    };
+    if (!decoder.Open(path)) return fail();
     std::vector<CImage32> got;
     // Room for every slot up front: a growing vector would copy the frames it holds.
     got.reserve(size_t(MAX_FRAMES) + 1);
@@ -416,7 +436,7 @@ bool CApngDecoder::Decode(const std::wstring& path, std::vector<CImage32>& frame
         if (more) got.emplace_back();
     }
     got.resize(kept);
-    if (decoder.Failed()) return false;
+    if (decoder.Failed()) return fail();
     frames = std::move(got);
     return true;
 }

@@ -74,9 +74,10 @@ public:
 
     // Every frame of the file, at most MAX_FRAMES and at most maxBytes of pixels:
     // frames beyond either bound are dropped. False, frames untouched, when the file
-    // cannot be opened or is damaged.
+    // cannot be opened or is damaged; then why (when given) is the user's sentence of
+    // what is wrong, as FailureText words it.
     static bool Decode(const std::wstring& path, std::vector<CImage32>& frames,
-                       uint64_t maxBytes = ALL_FRAMES_MAX_BYTES);
+                       uint64_t maxBytes = ALL_FRAMES_MAX_BYTES, std::string* why = nullptr);
 
     // Whether the file is a PNG with an acTL before its image data; the IHDR size
     // and the acTL numbers when it is.

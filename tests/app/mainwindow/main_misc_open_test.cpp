@@ -230,6 +230,68 @@ INSTANTIATE_TEST_SUITE_P(
                       NBadCase{"huge psd", "huge.psd", [](const QString&) { return HugePsd(300000); }, 0,
                                QMessageBox::Warning}));
 
+// A BMP header of width x height pixels, 24 bits, without its pixels.
+QByteArray WideBmp(qint32 width, qint32 height)
+{
+    QByteArray b("BM", 2);
+    const auto put32 = [&b](qint32 v) {
+        const qint32 le = qToLittleEndian(v);
+        b.append(reinterpret_cast<const char*>(&le), 4);
+    };
+    put32(54);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(width);
+    put32(height);
+    b.append(char(1)).append(char(0)).append(char(24)).append(char(0));
+    for (int i = 0; i < 6; ++i) put32(0);
+    return b;
+}
+
+// A still picture too large said "too large" without its size or the limit, which the
+// animated road and the package road say.
+struct NSaidCase {
+    const char* label;
+    const char* name;
+    std::function<QByteArray()> bytes;
+    const char* said;
+};
+
+class OpenSays : public OpenRoad, public ::testing::WithParamInterface<NSaidCase> {};
+
+TEST_P(OpenSays, TheMessageSaysWhatIsWrongWithWhichFile)
+{
+    const NSaidCase& c = GetParam();
+    const QString path = file(c.name);
+    ASSERT_TRUE(WriteBytes(path, c.bytes()));
+    EXPECT_EQ(MainMisc::OpenImage(path, true), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.label << "\n" << boxes.texts().toStdString();
+    EXPECT_EQ(boxes.shown[0].text.toStdString(),
+              (QString(c.said) + "\n\n" + QDir::toNativeSeparators(path)).toStdString())
+        << c.label;
+    EXPECT_EQ(windows(), 0u) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenSays,
+    ::testing::Values(
+        NSaidCase{
+            "wide picture", "wide.png", [] { return HugePng(40000); },
+            "The image is too large to open. It is 40000 x 40000 pixels; a canvas has 1 to 32760 pixels "
+            "a side."},
+        NSaidCase{
+            "just past the side", "past.png", [] { return HugePng(32761); },
+            "The image is too large to open. It is 32761 x 32761 pixels; a canvas has 1 to 32760 pixels "
+            "a side."},
+        NSaidCase{"wide bitmap", "wide.bmp", [] { return WideBmp(40000, 30); },
+                  "The image is too large to open. It is 40000 x 30 pixels; a canvas has 1 to 32760 pixels "
+                  "a side."},
+        NSaidCase{
+            "wide animation", "wide.apng", [] { return HugeApng(40000); },
+            "The image is too large to open. It is 40000 x 40000 pixels; a canvas has 1 to 32760 pixels "
+            "a side."}));
+
 TEST_F(OpenRoad, AFolderIsNoFile)
 {
     EXPECT_EQ(MainMisc::OpenImage(dir.path(), true), nullptr);

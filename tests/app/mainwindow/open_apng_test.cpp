@@ -12,7 +12,10 @@
 #include "zelk/codec/apng_decoder.h"
 #include "zelk/codec/apng_encoder.h"
 
+#include <QFile>
 #include <QRadioButton>
+
+#include <functional>
 
 namespace {
 
@@ -128,5 +131,60 @@ TEST(OpenApngBound, FramesLeftOutAreTold)
     w.reset();
     ClearRecent();
 }
+
+// A damaged animation taken as a canvas said only "Failed to open", not what is wrong.
+struct NDamagedApng {
+    const char* name;
+    std::function<void(QByteArray&)> damage;
+    const char* said;
+};
+
+class OpenDamagedApng : public ::testing::TestWithParam<NDamagedApng> {};
+
+TEST_P(OpenDamagedApng, AsCanvasSaysWhatIsWrongWithWhichFile)
+{
+    const NDamagedApng& c = GetParam();
+    QTemporaryDir dir;
+    ClearRecent();
+    auto w = std::make_unique<MainWindow>();
+    const QString path = dir.filePath("anim.png");
+    ASSERT_TRUE(WriteApng(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    c.damage(bytes);
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    NMessages boxes;
+    SetCanvasPromptHook([&](const NCanvasPrompt& p) -> int {
+        auto* d = p.kind == NCanvasPrompt::Dialog ? qobject_cast<DialogOpenApng*>(p.dialog) : nullptr;
+        if (!d) return QMessageBox::Ok;
+        d->CanvasButton()->setChecked(true);
+        return QDialog::Accepted;
+    });
+    EXPECT_EQ(MainMisc::OpenImage(path, true), nullptr);
+    EXPECT_EQ(w->Children().size(), 0u);
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().toStdString();
+    EXPECT_EQ(boxes.shown[0].text.toStdString(), (QString(c.said) + "\n\n" + path).toStdString());
+    SetCanvasPromptHook(nullptr);
+    CloseAll(*w);
+    w.reset();
+    ClearRecent();
+}
+
+// The last chunk before IEND holds the last frame's data: the first frames read well.
+const NDamagedApng kDamaged[] = {
+    {"NoEnd", [](QByteArray& b) { b.chop(12); },
+     "The PNG file could not be read: the file ends before the picture does."},
+    {"LastFrameChecksum", [](QByteArray& b) { b[b.size() - 13] = char(b[b.size() - 13] ^ 0x5a); },
+     "The PNG file could not be read: a chunk is damaged (its checksum does not match)."},
+    {"CutInLastFrame", [](QByteArray& b) { b.chop(20); },
+     "The PNG file could not be read: the file ends before the picture does."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damage, OpenDamagedApng, ::testing::ValuesIn(kDamaged),
+                         [](const ::testing::TestParamInfo<NDamagedApng>& i) {
+                             return std::string(i.param.name);
+                         });
 
 } // namespace
