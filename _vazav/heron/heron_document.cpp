@@ -185,12 +185,26 @@ NHeronFileResult ReadPsd(CVazavEngine& engine, const std::wstring& path, const N
     return NHeronFileResult();
 }
 
-// A picture as one plain 32-bit image, with the resolution it states.
-bool ReadPicture(const std::wstring& path, CImage32& image, int& dpi)
+// A picture as one plain 32-bit image, with the resolution it states; why is the
+// reader's sentence when it failed and knows the cause.
+bool ReadPicture(const std::wstring& path, CImage32& image, int& dpi, std::string& why)
 {
     int bits = 0;
-    return CVazav::OpenImageExt(image, path, Extension(path), dpi, bits) && image.Width() > 0 &&
+    return CVazav::OpenImageExt(image, path, Extension(path), dpi, bits, 32760, &why) && image.Width() > 0 &&
            image.Height() > 0;
+}
+
+// Why a picture did not read, the same whether it was to open or to be imported:
+// the reader's own sentence, else otherwise.
+NHeronFileResult PictureFailed(const std::wstring& path, const std::string& read, const QString& otherwise)
+{
+    if (!read.empty()) return Failed(Code::ReadFailed, QString::fromStdString(read));
+    if (Extension(path) != L".png") return Failed(Code::ReadFailed, otherwise);
+    const std::string why = CApngDecoder::FailureText(path);
+    // The decoder finds nothing wrong with the file, which was refused for its size
+    // if it had one too large: memory ran short, as the other readers tell it.
+    if (why.empty()) return Failed(Code::OutOfMemory, QvoText(kQvoErrorMemory), kQvoErrorMemory);
+    return Failed(Code::ReadFailed, QString::fromStdString(why));
 }
 
 NHeronFileResult ReadImage(CVazavEngine& engine, const std::wstring& path)
@@ -198,16 +212,10 @@ NHeronFileResult ReadImage(CVazavEngine& engine, const std::wstring& path)
     CImage32 image;
     int dpi = 0;
     const std::wstring ext = Extension(path);
-    if (!ReadPicture(path, image, dpi)) {
-        if (ext != L".png")
-            return Failed(Code::ReadFailed,
-                          QStringLiteral("The picture could not be read or is larger than a canvas can be."));
-        const std::string why = CApngDecoder::FailureText(path);
-        // The decoder finds nothing wrong with the file, which was refused for its size
-        // if it had one too large: memory ran short, as the other readers tell it.
-        if (why.empty()) return Failed(Code::OutOfMemory, QvoText(kQvoErrorMemory), kQvoErrorMemory);
-        return Failed(Code::ReadFailed, QString::fromStdString(why));
-    }
+    std::string read;
+    if (!ReadPicture(path, image, dpi, read))
+        return PictureFailed(
+            path, read, QStringLiteral("The picture could not be read or is larger than a canvas can be."));
     engine.Initialize(&image);
     engine.SetDpi(dpi);
     // The colours are the file's own where it embeds a profile.
@@ -426,9 +434,11 @@ NHeronFileResult HeronDocument::Import(HeronCanvas& canvas, const std::wstring& 
     return Guarded(canvas, progress, [&](CVazavEditContext& context, const NFileRoad&) {
         CImage32 image;
         int dpi = 0;
-        if (!ReadPicture(path, image, dpi))
-            return Failed(Code::ReadFailed,
-                          QStringLiteral("The picture could not be read or is larger than a layer can be."));
+        std::string read;
+        if (!ReadPicture(path, image, dpi, read))
+            return PictureFailed(
+                path, read,
+                QStringLiteral("The picture could not be read or is larger than a layer can be."));
         // The action takes the edit lock itself and records its undo step.
         if (!EventLayerAdd(context, &image, 0, 0, "Import"))
             return Result(

@@ -28,13 +28,17 @@ TLayerImport LayerImportFile(QWidget* parent, WidgetCanvas* window, const QStrin
     zelk::HeronCanvas* canvas = window ? window->Canvas() : nullptr;
     if (!canvas || !canvas->Data()) return TLayerImport::NoCanvas;
     TLayerImport result;
+    QString why;
     {
         zelk::NWaitCursor wait;
         const NQtProgressBracket progress;
-        result = ImportAsLayer(*canvas, path, &WidgetCanvas::RoadProgress);
+        result = ImportAsLayer(*canvas, path, &WidgetCanvas::RoadProgress, &why);
     }
     if (result == TLayerImport::NotAFile)
         ShowMessage(QMessageBox::Warning, parent, OpenRefusal(QDir::toNativeSeparators(path)));
+    else if (result == TLayerImport::ReadFailed && !why.isEmpty())
+        // Worded as the document open words the same fault.
+        ShowMessage(QMessageBox::Warning, parent, why + "\n\n" + QDir::toNativeSeparators(path));
     else if (result == TLayerImport::ReadFailed)
         ShowMessage(QMessageBox::Warning, parent, QObject::tr("Open failed"), QMessageBox::Ok,
                     QDir::toNativeSeparators(path));

@@ -13,32 +13,27 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 
-bool importImage(const QString& path, zelk::CImage32* out)
+bool importImage(const QString& path, zelk::CImage32* out, std::string* why)
 {
-    // A PNG takes the document open's own decoder, which reads the transparency keys
-    // of 16-bit files that Qt's reader gets wrong.
-    if (QFileInfo(path).suffix().toLower() == QLatin1String("png")) {
-        int resolution = 0, bits = 0;
-        return zelk::CVazav::OpenImage(*out, path.toStdWString(), resolution, bits) && out->Width() > 0 &&
-               out->Height() > 0;
-    }
-    QImageReader reader(path);
-    // Upright, as the document open shows the same picture.
-    reader.setAutoTransform(true);
-    QImage image;
-    if (!zelk::ReadQtImageBounded(reader, &image)) return false;
-    return zelk::GetQtImage(&image, out) && out->Width() > 0 && out->Height() > 0;
+    // The document open's own readers, so that a picture reads, and a damaged one is
+    // refused with the same words, whether opened or imported.
+    int resolution = 0, bits = 0;
+    zelk::CImage32 read;
+    if (!zelk::CVazav::OpenImageExt(read, path.toStdWString(),
+                                    L"." + QFileInfo(path).suffix().toLower().toStdWString(), resolution,
+                                    bits, zelk::QT_IMAGE_MAX_SIDE, why) ||
+        read.Width() < 1 || read.Height() < 1)
+        return false;
+    return out->Copy(&read);
 }
 
 namespace {
 
-TLayerImport ImportPicture(zelk::HeronCanvas& canvas, const QString& path)
+TLayerImport ImportPicture(zelk::HeronCanvas& canvas, const QString& path, std::string* why)
 {
     zelk::CImage32 image;
-    if (!importImage(path, &image)) return TLayerImport::ReadFailed;
+    if (!importImage(path, &image, why)) return TLayerImport::ReadFailed;
     const std::wstring name = QFileInfo(path).fileName().toStdWString();
     TLayerImport result = TLayerImport::Refused;
     canvas.RunEdit([&](zelk::CVazavEditContext& e) {
@@ -59,10 +54,11 @@ TLayerImport ImportPicture(zelk::HeronCanvas& canvas, const QString& path)
 }
 
 TLayerImport ImportPackage(zelk::HeronCanvas& canvas, const QString& path,
-                           const zelk::THeronProgress& progress)
+                           const zelk::THeronProgress& progress, QString* why)
 {
     const zelk::NHeronFileResult r =
         zelk::HeronDocument::Append(canvas, QDir::toNativeSeparators(path).toStdWString(), progress);
+    if (r.code != zelk::THeronFileCode::Ok && why) *why = r.message;
     switch (r.code) {
     case zelk::THeronFileCode::Ok: return TLayerImport::Added;
     case zelk::THeronFileCode::Refused: return TLayerImport::Refused;
@@ -75,7 +71,7 @@ TLayerImport ImportPackage(zelk::HeronCanvas& canvas, const QString& path,
 } // namespace
 
 TLayerImport ImportAsLayer(zelk::HeronCanvas& canvas, const QString& path,
-                           const zelk::THeronProgress& progress)
+                           const zelk::THeronProgress& progress, QString* why)
 {
     if (!canvas.Data()) return TLayerImport::NoCanvas;
     if (canvas.GuiRefused()) return TLayerImport::Refused;
@@ -83,5 +79,9 @@ TLayerImport ImportAsLayer(zelk::HeronCanvas& canvas, const QString& path,
     const bool picture = zelk::QtSupportImageExt(suffix);
     if (!picture && suffix != QLatin1String("qvp")) return TLayerImport::Unsupported;
     if (!OpenRefusal(path).isEmpty()) return TLayerImport::NotAFile;
-    return picture ? ImportPicture(canvas, path) : ImportPackage(canvas, path, progress);
+    if (!picture) return ImportPackage(canvas, path, progress, why);
+    std::string read;
+    const TLayerImport r = ImportPicture(canvas, path, &read);
+    if (r == TLayerImport::ReadFailed && why) *why = QString::fromStdString(read);
+    return r;
 }

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace zelk {
 class CImage32;
 class HeronCanvas;
@@ -37,11 +39,13 @@ enum class TLayerImport : int {
     Full,
 };
 
-// The picture at path as a 32-bit image; false when the file does not decode or
-// states a side outside 1 ... 32760 (out is then untouched unless the decode got that far).
-bool importImage(const QString& path, zelk::CImage32* out);
+// The picture at path as a 32-bit image; false, out untouched, when the file does not
+// decode or states a side outside 1 ... 32760; then why (when given) is the reader's
+// sentence of what is wrong, where it knows it.
+bool importImage(const QString& path, zelk::CImage32* out, std::string* why = nullptr);
 // Adds the file at path to the canvas's document by its suffix (any case): "jpg",
 // "jpeg", "jpe", "png", "bmp", "gif" as a picture, "qvp" as a native package, whose
-// read reports to progress.
+// read reports to progress. On ReadFailed, why (when given) is what the reader found
+// wrong, empty where it could not tell.
 TLayerImport ImportAsLayer(zelk::HeronCanvas& canvas, const QString& path,
-                           const zelk::THeronProgress& progress = {});
+                           const zelk::THeronProgress& progress = {}, QString* why = nullptr);

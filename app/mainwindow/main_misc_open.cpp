@@ -79,7 +79,7 @@ TApngChoice AskAnimatedPng(const std::wstring& wp)
 }
 
 // Every frame a layer of a new document, each in a folder of its own when the user
-// says so; null when no frame could be read (the caller says the file failed).
+// says so; null when no frame could be read, with why saying what is wrong.
 WidgetCanvas* LoadAnimatedPng(MainWindow* main, const std::wstring& wp, QString* why)
 {
     std::vector<zelk::CImage32> frames;

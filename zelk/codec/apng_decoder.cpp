@@ -360,10 +360,7 @@ bool CApngDecoder::Decode(CImage32& image, bool& gotFrame, int& frameNumber, int
     return true;
 }
 
-namespace {
-
-// The user's sentence for a decoder's error; "" for none.
-std::string ErrorSentence(CApngDecoder::TError error)
+std::string CApngDecoder::ErrorText(TError error)
 {
     const char* why = "";
     switch (error) {
@@ -382,6 +379,8 @@ std::string ErrorSentence(CApngDecoder::TError error)
     }
     return std::string("The PNG file could not be read: ") + why + ".";
 }
+
+namespace {
 
 bool IsEmptyFile(const std::wstring& path) { return IsFileExists(path) && GetFileSize(path) == 0; }
 
@@ -402,7 +401,7 @@ std::string CApngDecoder::FailureText(const std::wstring& path)
         }
         if (gotFrame) return std::string();
     }
-    return ErrorSentence(decoder.Error());
+    return ErrorText(decoder.Error());
 }
 
 bool CApngDecoder::Decode(const std::wstring& path, std::vector<CImage32>& frames, uint64_t maxBytes,
@@ -411,7 +410,7 @@ bool CApngDecoder::Decode(const std::wstring& path, std::vector<CImage32>& frame
     CApngDecoder decoder;
     // Said by the decoder that met the fault: a later frame's damage is no first frame's.
     const auto fail = [&] {
-        if (why) *why = IsEmptyFile(path) ? std::string(kEmptyText) : ErrorSentence(decoder.Error());
+        if (why) *why = IsEmptyFile(path) ? std::string(kEmptyText) : ErrorText(decoder.Error());
         return false;
     };
     if (!decoder.Open(path)) return fail();

@@ -64,6 +64,8 @@ public:
     // Why the file's default image cannot be read, a sentence for the user; "" when
     // it can.
     static std::string FailureText(const std::wstring& path);
+    // The user's sentence for an error, as FailureText words it; "" for none.
+    static std::string ErrorText(TError error);
     const CApng::TPngHeader& Header() const { return m_header; }
     uint32_t FrameCount() const { return m_frameCount; }
     uint32_t PlayCount() const { return m_playCount; }

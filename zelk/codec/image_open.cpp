@@ -86,7 +86,26 @@ int JpegDpi(const std::wstring& path)
     return exif;
 }
 
-bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& ext, int maxSide)
+// The kind of file an extension names, as the user knows it.
+std::string KindName(const std::wstring& ext)
+{
+    QString kind = QString::fromStdWString(ext).mid(1).toUpper();
+    if (kind == QLatin1String("JPG") || kind == QLatin1String("JPE")) kind = QStringLiteral("JPEG");
+    return kind.toStdString();
+}
+
+// The sentence a failed read gives the user: what kind of file and why it was not read.
+std::string ReadFailure(const std::wstring& ext, const char* why)
+{
+    return "The " + KindName(ext) + " file could not be read: " + why + ".";
+}
+
+const char* const kNoMemory = "there is not enough memory for it";
+const char* const kTooLarge = "the picture is larger than a canvas can be";
+const char* const kEndsEarly = "the file ends before the picture does";
+
+bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& ext, int maxSide,
+                std::string& why)
 {
     const QString suffix = QString::fromStdWString(ext).mid(1);
     // A known extension names the reader, as the brush editor promises; others are detected.
@@ -95,79 +114,119 @@ bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& e
         reader.setFormat(suffix == QLatin1String("jpe") ? QByteArray("jpeg") : suffix.toLatin1());
         reader.setAutoDetectImageFormat(false);
     };
+    const auto fail = [&](const char* reason) {
+        why = ReadFailure(ext, reason);
+        return false;
+    };
     const int limit = std::min(maxSide, QT_IMAGE_MAX_SIDE);
     {
         // The size from the header alone: a picture too large is refused unread.
         QImageReader header(QString::fromStdWString(path));
         chooseFormat(header);
         const QSize s = header.size();
-        if (!s.isValid() || s.width() < 1 || s.height() < 1 || s.width() > limit || s.height() > limit)
-            return false;
+        if (!s.isValid() || s.width() < 1 || s.height() < 1) {
+            // A file of another kind is told from a damaged one by its first bytes.
+            const QByteArray wanted = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpe")
+                                          ? QByteArray("jpeg")
+                                          : suffix.toLatin1();
+            const bool otherKind = QImageReader::imageFormat(QString::fromStdWString(path)) != wanted;
+            return fail(otherKind ? "it is not a file of that kind"
+                                  : "its header is damaged or states no size");
+        }
+        if (s.width() > limit || s.height() > limit) return fail(kTooLarge);
     }
     // Then read once, through Qt (the program's own pictures are resources), and checked
     // whole before any of it is decoded.
     QFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) return fail("the file cannot be opened");
     QByteArray bytes = file.readAll();
     file.close();
     if (!PictureStreamComplete(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                uint64_t(bytes.size())))
-        return false;
+        return fail(kEndsEarly);
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    if (!buffer.open(QIODevice::ReadOnly)) return fail(kNoMemory);
     QImageReader reader(&buffer);
     chooseFormat(reader);
     // A camera stores its picture as the sensor lay and names the turn that shows it
     // upright; the picture is opened as it is meant to be seen.
     reader.setAutoTransform(true);
     QImage picture = reader.read();
-    if (picture.isNull() || picture.width() > limit || picture.height() > limit) return false;
+    if (picture.isNull())
+        return fail(reader.error() == QImageReader::InvalidDataError ||
+                            reader.error() == QImageReader::UnknownError
+                        ? "the image data is damaged"
+                        : kNoMemory);
+    if (picture.width() > limit || picture.height() > limit) return fail(kTooLarge);
     if (picture.depth() != 32) picture = picture.convertToFormat(QImage::Format_ARGB32);
     CImage32 read;
-    if (!GetQtImage(&picture, &read)) return false;
-    return image.Copy(&read) && image.Width() == read.Width() && image.Height() == read.Height();
+    if (picture.isNull() || !GetQtImage(&picture, &read)) return fail(kNoMemory);
+    if (!image.Copy(&read) || image.Width() != read.Width() || image.Height() != read.Height())
+        return fail(kNoMemory);
+    return true;
 }
 
 // The default image of a PNG through the program's own decoder: Qt's reader gets
 // the transparency key of 16-bit files wrong. The side is judged from the header,
 // before any pixel is made. The resolution is the file's when it states one.
-bool OpenPng(CImage32& image, const std::wstring& path, int maxSide, int& resolution)
+bool OpenPng(CImage32& image, const std::wstring& path, int maxSide, int& resolution, std::string& why)
 {
     CApngDecoder decoder;
-    if (!decoder.Open(path)) return false;
+    if (!decoder.Open(path)) {
+        why = CApngDecoder::ErrorText(decoder.Error());
+        return false;
+    }
     for (;;) {
         CImage32 frame;
         bool gotFrame = false;
         int number = 0, num = 0, den = 0;
         const bool more = decoder.Decode(frame, gotFrame, number, num, den);
         const CApng::TPngHeader& h = decoder.Header();
-        if (h.width > uint32_t(maxSide) || h.height > uint32_t(maxSide)) return false;
+        if (h.width > uint32_t(maxSide) || h.height > uint32_t(maxSide)) {
+            why = CApngDecoder::ErrorText(CApngDecoder::ErrorTooLarge);
+            return false;
+        }
         if (gotFrame) {
             if (decoder.Dpi() > 0) resolution = decoder.Dpi();
-            return image.Copy(&frame) && image.Width() == frame.Width() && image.Height() == frame.Height();
+            if (image.Copy(&frame) && image.Width() == frame.Width() && image.Height() == frame.Height())
+                return true;
+            why = CApngDecoder::ErrorText(CApngDecoder::ErrorMemory);
+            return false;
         }
-        if (!more) return false;
+        if (!more) {
+            why = CApngDecoder::ErrorText(decoder.Error());
+            return false;
+        }
     }
 }
 
-} // namespace
-
-bool CVazav::OpenImageExt(CImage32& image, const std::wstring& path, const std::wstring& ext, int& resolution,
-                          int& bits, int maxSide)
+bool OpenByExt(CImage32& image, const std::wstring& path, const std::wstring& ext, int& resolution, int& bits,
+               int maxSide, std::string& why)
 {
     resolution = kDefaultResolution;
     // Every reader judges the side from its header, before decoding.
     if (maxSide < 1) return false;
     maxSide = std::min(maxSide, QT_IMAGE_MAX_SIDE);
+    const bool resource = path.rfind(L":/", 0) == 0;
+    if (!resource && IsFileExists(path) && GetFileSize(path) == 0) {
+        why = "The " + KindName(ext) + " file is empty.";
+        return false;
+    }
     if (ext == L".bmp") {
-        if (!OpenBitmapDIB(image, path, maxSide)) return false;
+        if (!OpenBitmapDIB(image, path, maxSide)) {
+            char magic[2] = {};
+            CFileSeek file;
+            const bool bm = file.OpenRead(path) && file.Read(magic, 2) && magic[0] == 'B' && magic[1] == 'M';
+            why = ReadFailure(ext, bm ? "it is damaged or a kind of BMP not read here"
+                                      : "it is not a file of that kind");
+            return false;
+        }
         if (const uint32_t dpm = BitmapDotsPerMetre(path)) resolution = DpiOfDotsPerMetre(dpm);
         return true;
     }
     if (ext == L".psd") return OpenPSD(path, &image, maxSide);
     // The program's own pictures in Qt resources are reached through Qt alone.
-    const bool resource = path.rfind(L":/", 0) == 0;
-    if (ext == L".png" && !resource) return OpenPng(image, path, maxSide, resolution);
+    if (ext == L".png" && !resource) return OpenPng(image, path, maxSide, resolution, why);
     if ((ext == L".ico" || ext == L".cur") && !resource) return OpenIco(image, path, maxSide);
     if (ext == L".tif" || ext == L".tiff") {
         CImage32 read;
@@ -179,10 +238,21 @@ bool CVazav::OpenImageExt(CImage32& image, const std::wstring& path, const std::
         resolution = res;
         return true;
     }
-    if (!OpenWithQt(image, path, ext, maxSide)) return false;
+    if (!OpenWithQt(image, path, ext, maxSide, why)) return false;
     const bool jpeg = ext == L".jpg" || ext == L".jpeg" || ext == L".jpe";
     if (const int dpi = jpeg ? JpegDpi(path) : 0) resolution = dpi;
     return true;
+}
+
+} // namespace
+
+bool CVazav::OpenImageExt(CImage32& image, const std::wstring& path, const std::wstring& ext, int& resolution,
+                          int& bits, int maxSide, std::string* why)
+{
+    std::string reason;
+    const bool read = OpenByExt(image, path, ext, resolution, bits, maxSide, reason);
+    if (!read && why) *why = reason;
+    return read;
 }
 
 bool CVazav::OpenImage(CImage32& image, const std::wstring& path, int& resolution, int& bits)

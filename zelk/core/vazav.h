@@ -85,9 +85,10 @@ public:
     // format named by a known extension, else detected). Sides
     // above maxSide are refused before decoding. resolution is 600 unless the file
     // states one; bits is set by the TIFF reader only. False, image unchanged, when
-    // the file cannot be read.
-    static bool OpenImageExt(CImage32& image, const std::wstring& path, const std::wstring& ext, int& resolution,
-                             int& bits, int maxSide = 32760);
+    // the file cannot be read; then why (when given) is the user's sentence of what is
+    // wrong, where the reader knows it (empty where it does not).
+    static bool OpenImageExt(CImage32& image, const std::wstring& path, const std::wstring& ext,
+                             int& resolution, int& bits, int maxSide = 32760, std::string* why = nullptr);
     // The same with the path's own extension, lower-cased.
     static bool OpenImage(CImage32& image, const std::wstring& path, int& resolution, int& bits);
 

@@ -130,7 +130,9 @@ TEST_F(LayerImportTest, ThreeDroppedPicturesBecomeThreeNamedLayersInDropOrder)
     EXPECT_EQ(Names(w), (QStringList{first, "red.png"}));
 }
 
-TEST_F(LayerImportTest, UnreadableFilesSayOpenFailedAndLeaveTheDocumentAsItWas)
+// An unreadable file said only "Open failed"; it says what the document open says of
+// the same file, and which file it was.
+TEST_F(LayerImportTest, UnreadableFilesSayWhatIsWrongAndLeaveTheDocumentAsItWas)
 {
     WidgetCanvas* w = OpenCanvas();
     AddLayer(w, zelk::LayerAdd32Bpp);
@@ -140,18 +142,37 @@ TEST_F(LayerImportTest, UnreadableFilesSayOpenFailedAndLeaveTheDocumentAsItWas)
         return f.readAll();
     }();
     ASSERT_GT(package.size(), 64);
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"garbage.png", QByteArray("not a picture at all")}, {"empty.gif", QByteArray()},
-        {"cut.png", PngHeaderOnly(4, 4).left(30)},           {"garbage.qvp", QByteArray(300, 'x')},
-        {"half.qvp", package.left(package.size() / 2)},      {"header.qvp", package.left(24)},
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* said;
+    } cases[] = {
+        {"garbage.png", QByteArray("not a picture at all"),
+         "The PNG file could not be read: it is not a PNG file (it lacks the PNG signature)."},
+        {"empty.gif", QByteArray(), "The GIF file is empty."},
+        {"cut.png", PngHeaderOnly(4, 4).left(30),
+         "The PNG file could not be read: the file ends before the picture does."},
+        {"garbage.qvp", QByteArray(300, 'x'), nullptr},
+        {"half.qvp", package.left(package.size() / 2), nullptr},
+        {"header.qvp", package.left(24), nullptr},
     };
     const QStringList before = Describe(E(w));
     const int steps = Steps(w);
-    for (const auto& [name, bytes] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         m_messages.clear();
-        EXPECT_EQ(LayerImportFile(nullptr, Write(name, bytes)), TLayerImport::ReadFailed);
-        EXPECT_EQ(m_messages, QStringList{"Open failed"});
+        const QString path = Write(c.name, c.bytes);
+        EXPECT_EQ(LayerImportFile(nullptr, path), TLayerImport::ReadFailed);
+        ASSERT_EQ(m_messages.size(), 1);
+        // A package says what its reader found; the pictures are pinned word for word.
+        if (c.said) {
+            EXPECT_EQ(m_messages[0].toStdString(),
+                      (QString(c.said) + "\n\n" + QDir::toNativeSeparators(path)).toStdString());
+        } else {
+            EXPECT_TRUE(m_messages[0].endsWith("\n\n" + QDir::toNativeSeparators(path)))
+                << m_messages[0].toStdString();
+            EXPECT_NE(m_messages[0], "Open failed");
+        }
         EXPECT_EQ(Describe(E(w)), before);
         EXPECT_EQ(Steps(w), steps);
         EXPECT_FALSE(C(w).CanRedo());

@@ -250,7 +250,8 @@ QByteArray WideBmp(qint32 width, qint32 height)
 }
 
 // A still picture too large said "too large" without its size or the limit, which the
-// animated road and the package road say.
+// animated road and the package road say; a damaged photo or bitmap said it could not
+// be read "or is larger than a canvas can be", a guess where the reader knew.
 struct NSaidCase {
     const char* label;
     const char* name;
@@ -287,6 +288,12 @@ INSTANTIATE_TEST_SUITE_P(
         NSaidCase{"wide bitmap", "wide.bmp", [] { return WideBmp(40000, 30); },
                   "The image is too large to open. It is 40000 x 30 pixels; a canvas has 1 to 32760 pixels "
                   "a side."},
+        NSaidCase{"empty photo", "empty.jpg", [] { return QByteArray(); }, "The JPEG file is empty."},
+        NSaidCase{"text named as a photo", "notes.jpg", [] { return QByteArray(300, 'x'); },
+                  "The JPEG file could not be read: it is not a file of that kind."},
+        NSaidCase{"text named as a bitmap", "notes.bmp", [] { return QByteArray(300, 'x'); },
+                  "The BMP file could not be read: it is not a file of that kind."},
+        NSaidCase{"empty PNG", "empty.png", [] { return QByteArray(); }, "The PNG file is empty."},
         NSaidCase{
             "wide animation", "wide.apng", [] { return HugeApng(40000); },
             "The image is too large to open. It is 40000 x 40000 pixels; a canvas has 1 to 32760 pixels "

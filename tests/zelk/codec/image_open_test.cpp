@@ -5,6 +5,7 @@
 #include "zelk/core/vazav.h"
 #include "tests/zelk/codec/codec_test_util.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,89 @@ TEST(ImageOpen, TruncatedJpegAndGifAreRefused)
             EXPECT_EQ(image.PixelGet(1, 1).argb, 0x01020304u) << f.name;
         }
     }
+}
+
+} // namespace
+} // namespace zelk::test::image_open_test
+
+namespace zelk::test::image_open_test {
+namespace {
+
+// What a reader that met the fault says, handed up for the user; the image stays.
+NBytes Encoded(const char* format, int w, int h)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) picture.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) & 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return NBytes(bytes.begin(), bytes.end());
+}
+
+NBytes Cut(NBytes b, size_t keep)
+{
+    b.resize(keep);
+    return b;
+}
+
+TEST(ImageOpenWhy, EachFaultIsNamedByTheReaderThatMetIt)
+{
+    NTempFolder tmp;
+    const NBytes text(200, 'x');
+    const NBytes jpeg = Encoded("JPEG", 40, 30), bmp = Encoded("BMP", 40, 30);
+    ASSERT_GT(jpeg.size(), 400u);
+    // One white pixel: screen, two colours, the image and its data, the trailer.
+    const NBytes gif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                        0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                        0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    const struct {
+        const char* name;
+        NBytes bytes;
+        const char* said;
+    } cases[] = {
+        {"empty.jpg", NBytes(), "The JPEG file is empty."},
+        {"empty.gif", NBytes(), "The GIF file is empty."},
+        {"text.jpg", text, "The JPEG file could not be read: it is not a file of that kind."},
+        {"gif.jpeg", gif, "The JPEG file could not be read: it is not a file of that kind."},
+        {"text.gif", text, "The GIF file could not be read: it is not a file of that kind."},
+        {"text.bmp", text, "The BMP file could not be read: it is not a file of that kind."},
+        {"cut.jpg", Cut(jpeg, jpeg.size() - 10),
+         "The JPEG file could not be read: the file ends before the picture does."},
+        {"cut.gif", Cut(gif, gif.size() - 4),
+         "The GIF file could not be read: the file ends before the picture does."},
+        {"head.jpg", Cut(jpeg, 4),
+         "The JPEG file could not be read: its header is damaged or states no size."},
+        {"cut.bmp", Cut(bmp, bmp.size() / 2),
+         "The BMP file could not be read: it is damaged or a kind of BMP not read here."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(tmp.Path(c.name), c.bytes)) << c.name;
+        const std::string name(c.name);
+        const std::string ext = name.substr(name.rfind('.'));
+        CImage32 image(2, 2);
+        image.Fill(MakeBpp32(0x01020304));
+        int res = 0, bits = 0;
+        std::string why = "untouched";
+        EXPECT_FALSE(CVazav::OpenImageExt(image, tmp.WPath(name), std::wstring(ext.begin(), ext.end()), res,
+                                          bits, 32760, &why))
+            << c.name;
+        EXPECT_EQ(why, c.said) << c.name;
+        EXPECT_EQ(image.PixelGet(1, 1).argb, 0x01020304u) << c.name;
+    }
+}
+
+// A picture that reads leaves why as the caller had it.
+TEST(ImageOpenWhy, AReadPictureSaysNothing)
+{
+    NTempFolder tmp;
+    ASSERT_TRUE(WriteBytes(tmp.Path("a.jpg"), Encoded("JPEG", 40, 30)));
+    CImage32 image;
+    int res = 0, bits = 0;
+    std::string why = "kept";
+    EXPECT_TRUE(CVazav::OpenImageExt(image, tmp.WPath("a.jpg"), L".jpg", res, bits, 32760, &why));
+    EXPECT_EQ(why, "kept");
 }
 
 } // namespace
