@@ -1,5 +1,6 @@
 #include "zelk/core/qt_clipboard.h"
 
+#include "zelk/core/memory_short.h"
 #include "zelk/core/qt_image.h"
 
 #include <QBuffer>
@@ -229,19 +230,23 @@ TClipRead ReadClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind, int 
     int read = 0;
     bool ok = false;
     if (image.depth() == 1) {
+        if (!c1) return TClipRead::Failed;
         if (MonoIndexZeroIsDark(image)) image.invertPixels();
-        ok = c1 && GetQtImage(&image, c1);
+        ok = GetQtImage(&image, c1);
         read = CLIP_KIND_1;
     } else if (IsGreyWithoutAlpha(image)) {
+        if (!c8) return TClipRead::Failed;
         if (image.format() == QImage::Format_Grayscale16)
             image = image.convertToFormat(QImage::Format_Grayscale8);
-        ok = c8 && GetQtImage(&image, c8);
+        ok = GetQtImage(&image, c8);
         read = CLIP_KIND_8;
     } else {
-        ok = c32 && GetQtImage(&image, c32);
+        if (!c32) return TClipRead::Failed;
+        ok = GetQtImage(&image, c32);
         read = CLIP_KIND_32;
     }
-    if (!ok) return TClipRead::Failed;
+    // The image was read whole and its size accepted: only memory can refuse its copy.
+    if (!HadMemory(ok)) return TClipRead::NoMemory;
     if (kind) *kind = read;
     return TClipRead::Read;
 }

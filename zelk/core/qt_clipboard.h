@@ -62,7 +62,9 @@ constexpr int CLIP_KIND_1 = 1;
 // the read fails (also for want of memory); the images are then unchanged.
 bool GetClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind);
 // What a bounded read of the clipboard image found.
-enum class TClipRead { Read, NoImage, TooLarge, Failed };
+// NoMemory: a sound image that memory could not copy, noted as a shortage for the
+// window's memory warning.
+enum class TClipRead { Read, NoImage, TooLarge, Failed, NoMemory };
 // GetClipImage with the sides held to 1 ... maxSide (at most 32760), a refused size told
 // apart from the other failures. The size is the one the encoded data states (a PNG's
 // header), compared before any pixel is decoded or allocated.
