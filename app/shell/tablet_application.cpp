@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +35,35 @@ TabletApplication::TabletApplication(int& argc, char** argv) : QApplication(argc
 
 TabletApplication::~TabletApplication() { std::free(m_memoryReserve); }
 
+namespace {
+
+// The address space a limit on it leaves this process; SIZE_MAX without a limit.
+size_t AddressSpaceLeft()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return SIZE_MAX;
+    unsigned long long pages = 0;
+    const bool read = std::fscanf(f, "%llu", &pages) == 1;
+    std::fclose(f);
+    if (!read) return SIZE_MAX;
+    const unsigned long long used = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+    return used >= limit.rlim_cur ? 0 : size_t(limit.rlim_cur - used);
+}
+
+} // namespace
+
+bool TabletApplication::MemoryTight() const
+{
+    return m_memoryShortEvents != 0 || zelk::MemoryShortNoted() != 0 ||
+           AddressSpaceLeft() < MEMORY_RESERVE_BYTES;
+}
+
 TabletApplication::CModalHeadroom::CModalHeadroom()
 {
     auto* app = qobject_cast<TabletApplication*>(QCoreApplication::instance());
-    if (!app || (app->m_memoryShortEvents == 0 && zelk::MemoryShortNoted() == 0)) return;
+    if (!app || !app->MemoryTight()) return;
     if (app->m_mainWindow) app->m_mainWindow->DropDisplayCaches();
     app->LendReserve();
     m_app = app;

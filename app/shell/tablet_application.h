@@ -71,8 +71,12 @@ public:
     // Whether the reserve for the warning's box is held now.
     bool HoldsMemoryReserve() const { return m_memoryReserve != nullptr; }
 
+    // Whether memory has run short, or a limit on the address space leaves less than
+    // the reserve: a large command can leave the heap at the limit without a shortage.
+    bool MemoryTight() const;
+
     // Room for a modal dialog that needs memory of its own, for the life of the object:
-    // once memory has run short, the displays' caches go and the reserve is lent. A
+    // while memory is tight, the displays' caches go and the reserve is lent. A
     // file dialog reads its folder on a thread of its own, where a failed allocation
     // would end the program, and the user's unsaved work with it, just when saving is
     // the way out.

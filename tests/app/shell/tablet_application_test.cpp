@@ -175,6 +175,59 @@ public:
     }
 };
 
+// A file dialog when a limit on the address space leaves less than the reserve, with no
+// shortage noted: a large export leaves the heap at the limit, and the dialog's folder
+// thread then ran out of memory and ended the program as the user went to save. Tight
+// memory lends the reserve as a shortage does. Run in a forked child under a limit; the
+// child starts from no noted shortage, and tells when the events before it had one.
+TEST_F(TabletApplicationTest, AFileDialogUnderAnAddressSpaceLimitNearlyReachedGetsTheReserve)
+{
+    if (!zelk::test::kChildAddressLimitWorks)
+        GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
+    app()->SetMainWindow(&window);
+    enum : int { kUntold = 1, kKept = 2, kDropped = 4, kNotBack = 8, kEarlierShortage = 16 };
+    struct NCase {
+        const char* what;
+        int64_t marginMiB;
+        bool tight;
+    };
+    const NCase cases[] = {
+        {"a few MiB left", 8, true},
+        {"a little less than the reserve left", 60, true},
+        {"far more than the reserve left", 4096, false},
+    };
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const zelk::test::NChildOutcome r = zelk::test::RunBoundedChild(
+            [&] {
+                if (app()->MemoryShortEvents() != 0) return int(kEarlierShortage);
+                zelk::detail::MemoryShortCount() = 0;
+                rlimit limit{};
+                limit.rlim_cur = limit.rlim_max = rlim_t(zelk::test::ChildStatusKiB("VmSize") * 1024 +
+                                                         c.marginMiB * int64_t(zelk::test::kChildMiB));
+                if (setrlimit(RLIMIT_AS, &limit) != 0) return int(kUntold);
+                int failed = 0;
+                const int dropped = window.cachesDropped;
+                {
+                    const TabletApplication::CModalHeadroom headroom;
+                    if (app()->HoldsMemoryReserve() == c.tight) failed |= kKept;
+                    if ((window.cachesDropped != dropped) != c.tight) failed |= kDropped;
+                }
+                if (!app()->HoldsMemoryReserve()) failed |= kNotBack;
+                return failed;
+            },
+            uint64_t(1) << 40);
+        ASSERT_TRUE(r.finished) << "the child died";
+        if (r.answer == kEarlierShortage)
+            GTEST_SKIP() << "an earlier test dropped an event for want of memory";
+        EXPECT_EQ(r.answer & kUntold, 0) << "the limit could not be set";
+        EXPECT_EQ(r.answer & kKept, 0) << (c.tight ? "the reserve was kept" : "the reserve was lent");
+        EXPECT_EQ(r.answer & kDropped, 0)
+            << "the caches were dropped or kept against what the memory left asks";
+        EXPECT_EQ(r.answer & kNotBack, 0) << "the reserve was not taken back after the dialog";
+    }
+}
+
 TEST_F(TabletApplicationTest, AnEventThatRunsOutOfMemoryIsDroppedWithOneWarningAndTheProgramGoesOn)
 {
     app()->SetMainWindow(&window);
