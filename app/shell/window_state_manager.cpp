@@ -244,31 +244,33 @@ QStringList RunOpenFileNames(QWidget* parent, const QString& caption, const QStr
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 
-// name with the extension suffix added where its file name has none and it names no
-// folder (relative names within folder).
-QString WithSuffix(const QString& name, const QString& suffix, const QString& folder)
+// The dialog's name for name typed under the chosen filter, left as typed where it names
+// a folder (relative names within folder).
+QString NameInFolder(const QString& name, const QString& chosenFilter, const QStringList& filters,
+                     const QString& folder)
 {
-    if (suffix.isEmpty() || name.isEmpty() || name.endsWith('/') || !QFileInfo(name).suffix().isEmpty())
-        return name;
-    if (QFileInfo(QDir(folder).absoluteFilePath(name)).isDir()) return name;
-    return name + '.' + suffix;
+    if (name.isEmpty() || QFileInfo(QDir(folder).absoluteFilePath(name)).isDir()) return name;
+    return SaveDialogName(name, chosenFilter, filters);
 }
 
-// Every writer tells the format by the extension, and the dialog of this desktop
-// keeps a name typed without one as it was typed (its own default suffix is dropped as
-// soon as a folder of the path holds a dot): the name takes the extension of the
-// filter chosen when the dialog is accepted, so that the dialog's own question whether
-// to replace a file asks about the file that is written.
+// The dialog of this desktop keeps a name as it was typed (its own default suffix is
+// dropped as soon as a folder of the path holds a dot), while the writer behind it
+// tells the type by the extension or writes the one chosen: the name is mended when the
+// dialog is accepted (SaveDialogName), so that the dialog's own question whether to
+// replace a file asks about the file that is written.
 class CSaveDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
-    QString Suffix() const { return FilterSuffix(selectedNameFilter()); }
+    QString Chosen(const QString& name) const
+    {
+        return NameInFolder(name, selectedNameFilter(), nameFilters(), directory().absolutePath());
+    }
 
     void accept() override
     {
         if (QLineEdit* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            name->setText(WithSuffix(name->text(), Suffix(), directory().absolutePath()));
+            name->setText(Chosen(name->text()));
         QFileDialog::accept();
     }
 };
@@ -282,7 +284,7 @@ QString RunSaveFileName(QWidget* parent, const QString& caption, const QString& 
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QString chosen = dialog.selectedFiles().value(0);
     // A dialog of the desktop's own has no name field of ours to mend.
-    return WithSuffix(chosen, dialog.Suffix(), dialog.directory().absolutePath());
+    return dialog.Chosen(chosen);
 }
 
 NFileDialogs& Dialogs()
@@ -331,17 +333,57 @@ QString workaroundGetSaveFileName(QWidget* parent, const QString& caption, QStri
     return Dialogs().getSaveFileName(parent, caption, CutFileExtension(dir), filter);
 }
 
-QString FilterSuffix(const QString& nameFilter)
+namespace {
+
+// The patterns of a name filter: "PNG (*.png *.apng)" gives "*.png" and "*.apng".
+QStringList FilterPatterns(const QString& nameFilter)
 {
     const int open = nameFilter.lastIndexOf('('), close = nameFilter.lastIndexOf(')');
     const QString patterns =
         open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
-    const QString first = patterns.split(' ', Qt::SkipEmptyParts).value(0);
+    return patterns.split(' ', Qt::SkipEmptyParts);
+}
+
+// Extensions one writer takes as the same type.
+bool SameType(const QString& a, const QString& b)
+{
+    static const QStringList jpeg = {"jpg", "jpeg", "jpe"};
+    return a.compare(b, Qt::CaseInsensitive) == 0 ||
+           (jpeg.contains(a, Qt::CaseInsensitive) && jpeg.contains(b, Qt::CaseInsensitive));
+}
+
+// Whether a file named with extension suffix is of a type that one of filters lists.
+bool OfferedType(const QString& suffix, const QStringList& filters)
+{
+    for (const QString& filter : filters)
+        for (const QString& pattern : FilterPatterns(filter)) {
+            if (pattern == "*" || pattern == "*.*") return true;
+            if (pattern.startsWith(QStringLiteral("*.")) && SameType(pattern.mid(2), suffix)) return true;
+        }
+    return false;
+}
+
+} // namespace
+
+QString FilterSuffix(const QString& nameFilter)
+{
+    const QString first = FilterPatterns(nameFilter).value(0);
     if (!first.startsWith(QStringLiteral("*."))) return QString();
     const QString suffix = first.mid(2);
     for (const QChar c : suffix)
         if (c == '*' || c == '?' || c == '[' || c == '.') return QString();
     return suffix;
+}
+
+QString SaveDialogName(const QString& name, const QString& chosenFilter, const QStringList& filters)
+{
+    const QString suffix = FilterSuffix(chosenFilter);
+    if (suffix.isEmpty() || name.isEmpty() || name.endsWith('/')) return name;
+    // Where several types are offered the writer follows the extension, so an offered
+    // one stays; otherwise it writes the chosen type, whatever the name says.
+    const QString typed = QFileInfo(name).suffix();
+    if (!typed.isEmpty() && OfferedType(typed, filters)) return name;
+    return name + '.' + suffix;
 }
 
 QString CutFileExtension(const QString& path)

@@ -84,6 +84,12 @@ QString workaroundGetSaveFileName(QWidget* parent, const QString& caption, QStri
 // where the pattern names no plain extension ("*", "*.*", "*.tar.gz").
 QString FilterSuffix(const QString& nameFilter);
 
+// The name the save dialog hands back for name typed under the chosen one of the name
+// filters it offers: name with the chosen filter's extension added where it has none or
+// one that no offered filter lists ("pic.png" under a lone "JPEG (*.jpg)" gives
+// "pic.png.jpg"), so that the file is of the type its name says.
+QString SaveDialogName(const QString& name, const QString& chosenFilter, const QStringList& filters);
+
 // path without the extension of its last part: from the last "." of the file name on.
 // Dots in folder names stay, and so do the leading dots of names like ".config" and "..".
 QString CutFileExtension(const QString& path);

@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +56,55 @@ TEST(SaveDialogSuffix, IsTheFirstPatternsPlainExtension)
                  {"", ""},
                  {"Broken (*.png", ""}};
     for (const auto& c : cases) EXPECT_EQ(FilterSuffix(c.filter), QString(c.suffix)) << c.filter;
+}
+
+// The name the system save dialog hands back. A name typed without an extension takes
+// the chosen type's; so does one whose extension no offered type lists, because the
+// writer behind the dialog then writes the chosen type whatever the name says (JPEG
+// bytes in a ".png"); an extension that an offered type lists stays, as the writer
+// follows it.
+TEST(SaveDialogName, EndsInAnExtensionOfAnOfferedType)
+{
+    const QStringList saveAs = {"MistHeron (*.qvp)", "PNG (*.png)", "JPEG (*.jpg)", "Bitmap (*.bmp)",
+                                "PSD (*.psd)"};
+    const QStringList jpegOnly = {"JPEG (*.jpg)"};
+    const QStringList base64 = {"Base64 PNG (*.txt)"};
+    const QStringList any = {"PNG (*.png)", "All files (*)"};
+    const struct {
+        const char* name;
+        const char* chosen;
+        const QStringList& filters;
+        const char* handed;
+    } cases[] = {
+        // One type offered: the file is of that type.
+        {"/d/pic", "JPEG (*.jpg)", jpegOnly, "/d/pic.jpg"},
+        {"/d/pic.png", "JPEG (*.jpg)", jpegOnly, "/d/pic.png.jpg"},
+        {"/d/pic.PNG", "JPEG (*.jpg)", jpegOnly, "/d/pic.PNG.jpg"},
+        {"/d/pic.jpg", "JPEG (*.jpg)", jpegOnly, "/d/pic.jpg"},
+        {"/d/pic.JPG", "JPEG (*.jpg)", jpegOnly, "/d/pic.JPG"},
+        // The JPEG writer takes its other two extensions as its own.
+        {"/d/pic.jpeg", "JPEG (*.jpg)", jpegOnly, "/d/pic.jpeg"},
+        {"/d/pic.jpe", "JPEG (*.jpg)", jpegOnly, "/d/pic.jpe"},
+        {"/d/b64.png", "Base64 PNG (*.txt)", base64, "/d/b64.png.txt"},
+        {"/d/v1.2", "Base64 PNG (*.txt)", base64, "/d/v1.2.txt"},
+        {"/a.b/pic", "Base64 PNG (*.txt)", base64, "/a.b/pic.txt"},
+        // Several types offered, the writer following the extension: any offered one stays.
+        {"/d/picture.png", "PSD (*.psd)", saveAs, "/d/picture.png"},
+        {"/d/picture.psd", "PNG (*.png)", saveAs, "/d/picture.psd"},
+        {"/d/picture.Bmp", "MistHeron (*.qvp)", saveAs, "/d/picture.Bmp"},
+        {"/d/picture.jpeg", "MistHeron (*.qvp)", saveAs, "/d/picture.jpeg"},
+        {"/d/picture", "PSD (*.psd)", saveAs, "/d/picture.psd"},
+        {"/d/picture.tif", "MistHeron (*.qvp)", saveAs, "/d/picture.tif.qvp"},
+        {"/d/draft.v2", "MistHeron (*.qvp)", saveAs, "/d/draft.v2.qvp"},
+        // A type that takes every name, or a chosen type of no plain extension, adds nothing.
+        {"/d/pic.xyz", "PNG (*.png)", any, "/d/pic.xyz"},
+        {"/d/pic", "All files (*)", any, "/d/pic"},
+        {"", "JPEG (*.jpg)", jpegOnly, ""},
+        {"/d/", "JPEG (*.jpg)", jpegOnly, "/d/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveDialogName(c.name, c.chosen, c.filters).toStdString(), std::string(c.handed))
+            << c.name << " under " << c.chosen;
 }
 
 // What the replaced dialogs were asked, and what they answer.

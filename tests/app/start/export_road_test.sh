@@ -8,7 +8,8 @@
 # shows flattened over white; apngdis takes the APNG apart into the same three frames.
 # Where the File menu offers the MP4 export, a 24-frame 301 x 201 package goes out as
 # MP4 too, and ffprobe must find 24 H.264 frames of 300 x 200 in yuv420p. Save As and
-# Save As (Specify Date) given names without an extension write documents with it.
+# Save As (Specify Date) given names without an extension write documents with it; the
+# JPEG and Base64 exports given a ".png" name write under their own extension added.
 #   export_road_test.sh --program P --wm-delete W --maker M [--keep DIR]
 # --maker: the helper that writes the packages and the frames they show.
 # --keep: the screenshots and files are copied there for a look afterwards.
@@ -31,10 +32,11 @@ done
 }
 python=/usr/bin/python3
 convert=/usr/bin/convert-im6.q16
+identify=/usr/bin/identify-im6.q16
 import=/usr/bin/import-im6.q16
 gifsicle=/usr/bin/gifsicle
 apngdis=/usr/bin/apngdis
-need_tools export_road_test "$python" "$convert" "$import" "$gifsicle" "$apngdis" /usr/bin/xdotool /usr/bin/Xvfb /usr/bin/prlimit
+need_tools export_road_test "$python" "$convert" "$identify" "$import" "$gifsicle" "$apngdis" /usr/bin/xdotool /usr/bin/Xvfb /usr/bin/prlimit
 need_python_imaging export_road_test
 
 scratch=$(mktemp -d)
@@ -266,6 +268,33 @@ done
 sleep 0.5
 [ "$(head -c 8 "$dated" | od -An -tx1)" = "$magic" ] || fail "the dated copy $dated is no document"
 echo "export_road_test: Save As: \"typed name\" and the offered dated name saved as .qvp documents"
+
+# File > Export as JPEG to a name typed "photo.png", and File > Export as Base64/PNG to
+# "text.png": those writers write their own type whatever the name says, so the name
+# takes the type's extension and no file is named for a type it is not.
+file_menu_entry 9
+key Return
+focus_settings 'Export Settings' 'Export'
+# The format box has the focus on its first entry; JPEG is the third.
+key Down
+key Down
+key Return
+answer_file_dialog '^Export Image$' "$out/photo.png"
+wait_written "$out/photo.png.jpg"
+[ ! -e "$out/photo.png" ] || fail "Export as JPEG wrote a file named photo.png: $(file -b "$out/photo.png")"
+[ "$("$identify" -format %m "$out/photo.png.jpg")" = JPEG ] ||
+  fail "photo.png.jpg is no JPEG: $("$identify" "$out/photo.png.jpg" 2>&1)"
+file_menu_entry 12
+key Return
+answer_file_dialog 'Base64 PNG' "$out/text.png"
+wait_written "$out/text.png.txt"
+[ ! -e "$out/text.png" ] || fail "Export as Base64/PNG wrote a text file named text.png"
+"$python" - "$out/text.png.txt" <<'PY' || fail "text.png.txt holds no Base64 of a PNG"
+import base64, sys
+data = base64.b64decode(open(sys.argv[1], 'rb').read(), validate=True)
+sys.exit(0 if data.startswith(b'\x89PNG\r\n\x1a\n') else 1)
+PY
+echo "export_road_test: Export: \"photo.png\" as JPEG and \"text.png\" as Base64 written as photo.png.jpg and text.png.txt"
 
 # The MP4 entry follows the APNG one when an encoder with H.264 was found; otherwise
 # the keys land on the Time-lapse submenu and no file dialog appears. (Window names
