@@ -218,10 +218,12 @@ int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own, TClipRead* read)
             l->SetID(next);
             l->SetParentID(parent);
             undo.PushUndoLayerAdd(target.ActiveIndex(), i, name);
+            target.Edit();
         }
         return PASTE_UPDATE;
     }
     const bool recorded = undo.PushUndoCore(target, name, nullptr);
+    const int before = target.LayerNum();
     try {
         // All the layers or none, as the step records them.
         target.InsertAllOrNone(size_t(clip.LayerNum()), [&](auto&& keep) {
@@ -238,6 +240,8 @@ int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own, TClipRead* read)
         if (recorded) undo.DropNewest();
         throw;
     }
+    // The document now holds layers no file has: closing it must ask.
+    if (target.LayerNum() != before) target.Edit();
     return PASTE_UPDATE;
 }
 

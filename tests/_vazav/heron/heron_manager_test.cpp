@@ -173,6 +173,27 @@ TEST(HeronManagerClipboard, OneLayerPastesAboveTheCurrentAtTheSelectionCorner)
     EXPECT_EQ(pasted->Img32().PixelGetAverage(39, 30, 0).argb >> 24, 0u);
 }
 
+// A paste from the layer clipboard is an edit of the target like any other: closing
+// it afterwards must ask, or the pasted layers are lost. The source is only read.
+TEST(HeronManagerClipboard, APasteOfOneOrSeveralLayersMarksOnlyTheTargetChanged)
+{
+    for (bool folder : {false, true}) {
+        NPasteFixture f;
+        if (folder) f.MakeFolderPair();
+        CVazavEngine& s = *f.source.Core();
+        CVazavEngine& t = *f.target.Core();
+        s.Save();
+        t.Save();
+        f.m.EventCopy(&f.source);
+        ASSERT_EQ(f.m.Clipboard().Data()->Core()->LayerNum(), folder ? 2 : 1);
+        EXPECT_FALSE(t.IsEdit()) << folder;
+        f.m.EventPaste(&f.target, 1);
+        EXPECT_EQ(t.LayerNum(), folder ? 4 : 3) << folder;
+        EXPECT_TRUE(t.IsEdit()) << folder;
+        EXPECT_FALSE(s.IsEdit()) << folder;
+    }
+}
+
 TEST(HeronManagerClipboard, AnEmptySelectionCopiesTheWholeCanvasAndNothingPastesTheSameFlags)
 {
     NPasteFixture f;
