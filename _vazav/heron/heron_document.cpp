@@ -476,6 +476,8 @@ NHeronFileResult HeronDocument::Append(HeronCanvas& canvas, const std::wstring& 
             if (detail == kQvoErrorMemory) return Failed(Code::OutOfMemory, QvoText(detail), detail);
             return Failed(Code::ReadFailed, QStringLiteral("The document could not be read."), detail);
         }
+        // The added layers are in no file yet: closing the document must ask.
+        e.Edit();
         return NHeronFileResult();
     });
 }

@@ -396,6 +396,30 @@ TEST_F(FrontDoorSmall, APictureImportsAsANewLayerAtTheTopLeft)
     EXPECT_TRUE(Unchanged());
 }
 
+// Layers brought in from a file are an edit of the document like any other: closing it
+// afterwards must ask, or they are lost. A package's layers and a picture alike.
+TEST_F(FrontDoorSmall, LayersAddedFromAPictureOrAPackageMarkTheDocumentChanged)
+{
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(qRgb(0x10, 0xa0, 0x20));
+    ASSERT_TRUE(picture.save(QPath("patch.png")));
+    using TAdd = NHeronFileResult (*)(HeronCanvas&, const std::wstring&, const THeronProgress&);
+    const struct {
+        const char* file;
+        TAdd add;
+    } cases[] = {{"patch.png", &HeronDocument::Import}, {"good.qvp", &HeronDocument::Append}};
+    CVazavEngine& e = *road.Canvas().Core();
+    for (const auto& c : cases) {
+        // As the window leaves it after a save.
+        e.Save();
+        const int layers = e.LayerNum();
+        const NHeronFileResult r = c.add(road.Canvas(), Path(c.file), {});
+        ASSERT_TRUE(r.Ok()) << c.file << ": " << r.message.toStdString();
+        EXPECT_GT(e.LayerNum(), layers) << c.file;
+        EXPECT_TRUE(e.IsEdit()) << c.file;
+    }
+}
+
 TEST_F(FrontDoorSmall, OpeningIntoADocumentAnotherWindowShowsIsRefused)
 {
     HeronCanvas second(&road.Manager(), road.Canvas().Data());
