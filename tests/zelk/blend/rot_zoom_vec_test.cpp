@@ -74,6 +74,19 @@ const VecCase kCases[] = {
     {"InsideTurn19", 131, 97, 99, 71, 19.3, 1.01, 1, 1, 65, 48},
     {"InsideTurn192", 131, 97, 99, 71, 192, 1, 1, 1, 65, 48},
     {"InsideTurn340", 131, 97, 99, 71, 340.7, 1.01, 1, 1, 65, 48},
+    // Zoomed out, unturned or nearly: sixteen lookups of one row pair spread over
+    // sixteen to thirty columns (read from two registers of each row), just beyond that
+    // (the pair loads), mirrored, off the pixel grid, and a slight turn whose runs
+    // cross a row now and then; the centre near an edge leaves some runs partly outside.
+    {"Shrink099", 131, 47, 99, 31, 0, 0.99, 1, 1, 65, 23},
+    {"Shrink075", 131, 47, 99, 31, 0, 0.75, 1, 1, 65, 23},
+    {"Shrink052", 131, 47, 61, 31, 0, 0.52, 1, 1, 65, 23},
+    {"Shrink050", 131, 47, 61, 31, 0, 0.5, 1, 1, 65, 23},
+    {"Shrink049", 131, 47, 61, 31, 0, 0.49, 1, 1, 65, 23},
+    {"MirroredShrink075", 131, 47, 99, 31, 0, 0.75, -1, 1, 65, 23},
+    {"Shrink075OffGrid", 131, 47, 99, 31, 0, 0.75, 1, 0.7, 65, 23},
+    {"Turn05Shrink08", 131, 47, 99, 31, 0.5, 0.8, 1, 1, 65, 23},
+    {"Shrink075NearEdge", 131, 47, 99, 31, 0, 0.75, 1, 1, 20, 3},
     // Centres at and beyond the edges: whole blocks and parts of blocks outside.
     {"CornerCentre", 37, 23, 41, 29, 30, 1, 1, 1, 0, 0},
     {"FarCentre", 37, 23, 41, 29, 30, 1, 1, 1, 60, -20},

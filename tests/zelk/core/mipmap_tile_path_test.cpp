@@ -584,6 +584,26 @@ TEST(MipmapExactLevels, RectanglesReducedTogetherGiveWhatEachAloneGives)
     EXPECT_TRUE(test::LevelsMatchModel(together));
 }
 
+// Whether every stored pixel of levels 1 .. last, those beyond the edges too, equals
+// that of a pyramid rebuilt from the source.
+::testing::AssertionResult StoredAsRebuilt(CMipmapTile32& pyramid, CImageTile<CImage32>& source, int last)
+{
+    CMipmapTile32 rebuilt;
+    rebuilt.SetSource(&source);
+    if (!rebuilt.Resize() || !CMipmapBoost::UpdateMT(&rebuilt))
+        return ::testing::AssertionFailure() << "no rebuild";
+    for (int n = 1; n <= last; ++n) {
+        const auto a = test::Stored(*pyramid.Level(n)), b = test::Stored(*rebuilt.Level(n));
+        if (a.px.size() != b.px.size()) return ::testing::AssertionFailure() << "level " << n << " sizes";
+        for (size_t i = 0; i < a.px.size(); ++i)
+            if (!(a.px[i] == b.px[i]))
+                return ::testing::AssertionFailure()
+                       << "level " << n << " pixel " << i % size_t(a.w) << ", " << i / size_t(a.w) << ": "
+                       << std::hex << a.px[i].argb << " for " << b.px[i].argb;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A new level tile with quarters the pass writes whole starts unfilled, and only its
 // other quarters are filled with the cell's colour: those outside the range, those
 // that keep the colour, and those of which the pass writes a window. Over levels made
@@ -619,20 +639,56 @@ TEST(MipmapExactLevels, NewLevelTilesFillOnlyWhatThePassLeaves)
                      << "rect " << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height);
         test::PaintRandom(source, r, rect.x, rect.y, rect.width, rect.height);
         ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&exact, rect, 1, 10));
-        CMipmapTile32 rebuilt;
-        rebuilt.SetSource(&source);
-        ASSERT_TRUE(rebuilt.Resize());
-        ASSERT_TRUE(CMipmapBoost::UpdateMT(&rebuilt));
-        for (int n = 1; n <= 10; ++n) {
-            const auto a = test::Stored(*exact.Level(n)), b = test::Stored(*rebuilt.Level(n));
-            ASSERT_EQ(a.px.size(), b.px.size());
-            for (size_t i = 0; i < a.px.size(); ++i)
-                ASSERT_TRUE(a.px[i] == b.px[i])
-                    << "level " << n << " pixel " << i % size_t(a.w) << ", " << i / size_t(a.w) << ": "
-                    << std::hex << a.px[i].argb << " for " << b.px[i].argb;
-        }
+        ASSERT_TRUE(StoredAsRebuilt(exact, source, 10));
     }
     EXPECT_TRUE(test::LevelsMatchModel(exact));
+}
+
+// Parts a few level pixels wide, at the ends of a quarter's rows and between them,
+// over source tiles of noise, so that every level pixel comes from a mixed block.
+// After each pass every stored pixel of the levels passed equals a rebuild's, those
+// next to the part and in the rows around it too.
+TEST(MipmapExactLevels, NarrowPartsLeaveEveryOtherLevelPixelAsARebuildHasIt)
+{
+    ThreadSettings threads(4);
+    constexpr int W = 500, H = 300;
+    CRandom r(43);
+    CImageTile<CImage32> source;
+    ASSERT_TRUE(source.Resize(W, H));
+    for (int row = 0; row < source.TileRows(); ++row)
+        for (int col = 0; col < source.TileCols(); ++col) {
+            CImage32* tile = source.TileAlloc(col, row);
+            ASSERT_NE(tile, nullptr);
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x) tile->PixelSet(x, y, test::RandomPixel<TBpp32>(r));
+        }
+    CMipmapTile32 exact;
+    exact.SetSource(&source);
+    ASSERT_TRUE(exact.Resize());
+    ASSERT_TRUE(CMipmapBoost::UpdateMT(&exact));
+    struct NCase {
+        const char* where;
+        NRECT rect;
+    };
+    const NCase cases[] = {
+        {"first pixel of a left quarter", NRECT(0, 0, 1, 1)},
+        {"last pixel of a left quarter", NRECT(126, 10, 2, 1)},
+        {"end of a left quarter, eight wide", NRECT(112, 20, 16, 2)},
+        {"end of a right quarter", NRECT(250, 31, 6, 1)},
+        {"last pixel of a tile row", NRECT(254, 64, 2, 2)},
+        {"inside a right quarter", NRECT(188, 100, 5, 3)},
+        {"across a quarter's edge", NRECT(120, 90, 14, 1)},
+        {"across two tile rows", NRECT(300, 127, 13, 2)},
+        {"last row of the image", NRECT(401, H - 1, 9, 1)},
+        {"at the image's right edge", NRECT(W - 3, 150, 3, 1)},
+        {"seven level pixels", NRECT(2, 40, 14, 4)},
+    };
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        test::PaintRandom(source, r, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+        ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&exact, c.rect, 1, 3));
+        ASSERT_TRUE(StoredAsRebuilt(exact, source, 3));
+    }
 }
 
 // ---------------------------------------------------------------- full rebuild
