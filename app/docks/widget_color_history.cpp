@@ -87,8 +87,7 @@ void WidgetColorHistory::onClear()
     m_list->View().ClearIndex();
     m_list->OnResize();
     updateControl();
-    if (!DockSaveColorHistory())
-        WidgetSwatchList::ReportUnsaved(this, tr("The colour history could not be saved."));
+    m_list->ReportSave(DockSaveColorHistory(), this, tr("The colour history could not be saved."));
 }
 
 void WidgetColorHistory::updateControl()

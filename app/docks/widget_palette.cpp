@@ -191,7 +191,7 @@ void WidgetPalette::onAdd()
     if (Man()->m_color) Man()->m_color->OnSpoit();
     syncPalette();
     updateControl();
-    if (!DockSaveColorPalette()) WidgetSwatchList::ReportUnsaved(this, tr("The palette could not be saved."));
+    m_list->ReportSave(DockSaveColorPalette(), this, tr("The palette could not be saved."));
 }
 
 void WidgetPalette::onDelete()
@@ -203,7 +203,7 @@ void WidgetPalette::onDelete()
     m_list->View().EraseActive();
     m_list->OnResize();
     syncPalette();
-    if (!DockSaveColorPalette()) WidgetSwatchList::ReportUnsaved(this, tr("The palette could not be saved."));
+    m_list->ReportSave(DockSaveColorPalette(), this, tr("The palette could not be saved."));
 }
 
 void WidgetPalette::onComboSelect(int g)

@@ -94,9 +94,9 @@ bool WidgetSwatchList::AskOkCancel(QWidget* parent, const QString& text, bool wa
                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-void WidgetSwatchList::ReportUnsaved(QWidget* parent, const QString& text)
+void WidgetSwatchList::ReportSave(bool saved, QWidget* parent, const QString& text)
 {
-    ShowMessage(QMessageBox::Warning, parent, text);
+    if (m_unsaved.Tell(saved)) ShowMessage(QMessageBox::Warning, parent, text);
 }
 
 void WidgetSwatchList::onScroll(int value)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "_vazav/panel/palette_view.h"
+#include "app/shell/message_box.h"
 #include "zelk/codec/palette.h"
 
 #include <QString>
@@ -48,9 +49,9 @@ public:
     // The swatch docks' OK / Cancel question (empty title, no default button); true
     // for OK.
     static bool AskOkCancel(QWidget* parent, const QString& text, bool warning = false);
-    // A list file that could not be written is told to the user: the change stays in
-    // memory and the old file on disk.
-    static void ReportUnsaved(QWidget* parent, const QString& text);
+    // A list file that could not be written is told to the user (once while its saves
+    // keep failing): the change stays in memory and the old file on disk.
+    void ReportSave(bool saved, QWidget* parent, const QString& text);
 
 public slots:
     void onScroll(int value);
@@ -74,5 +75,6 @@ protected:
     QScrollBar* m_bar = nullptr;
     zelk::CVazavPaletteView m_view;
     TSwatches* m_swatches = nullptr;
+    CFailureNotice m_unsaved;
     zelk::TButtonType m_button = zelk::ButtonPrimary;
 };

@@ -18,6 +18,7 @@
 #include "app/settings/list_files.h"
 #include "app/settings/option_keys.h"
 #include "app/settings/settings_panels.h"
+#include "app/shell/message_box.h"
 #include "app/shell/tablet_application.h"
 #include "zelk/effect/grad_map_maker.h"
 
@@ -895,6 +896,7 @@ private:
     // Each list as this window last read whole or wrote its file, or held when there was
     // none; empty when it did neither.
     std::string m_brushListOnDisk, m_eraserListOnDisk;
+    CFailureNotice m_brushListUnsaved;
     // The brush lists are written only once they hold what was read or the defaults.
     bool m_brushListsLoaded = false;
     IPalettePanel* m_palettePanel = nullptr;

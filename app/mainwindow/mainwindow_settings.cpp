@@ -428,10 +428,10 @@ bool MainWindow::saveSettingsBrush()
     };
     const bool brushes = save(m_brushList, m_brushListOnDisk, m_files.brushNew);
     const bool erasers = save(m_eraserList, m_eraserListOnDisk, m_files.eraserNew);
-    if (brushes && erasers) return true;
-    settingsLog("Failed to save brush list");
-    ShowMessage(QMessageBox::Warning, this, "Failed to save brush list");
-    return false;
+    const bool saved = brushes && erasers;
+    if (!saved) settingsLog("Failed to save brush list");
+    if (m_brushListUnsaved.Tell(saved)) ShowMessage(QMessageBox::Warning, this, "Failed to save brush list");
+    return saved;
 }
 
 QString MainWindow::PalettePath(int slot) const { return ::PalettePath(m_files.folder, slot); }

@@ -34,3 +34,20 @@ QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, QWidget* parent,
                                         const QString& informative = QString());
 // Replaces the runner (an empty one restores the real box); returns the previous one.
 TMessageBoxRunner SetMessageBoxRunner(TMessageBoxRunner runner);
+
+// A save that keeps failing (a full disk, a folder made read-only) is told at its first
+// failure only: a box at every later edit would tell nothing new and stand in the way of
+// the work. A save that goes through again makes the next failure news.
+class CFailureNotice {
+public:
+    // Whether a save that ended so is to be told: a failure after a success, or the first.
+    bool Tell(bool saved)
+    {
+        const bool tell = !saved && !m_told;
+        m_told = !saved;
+        return tell;
+    }
+
+private:
+    bool m_told = false;
+};

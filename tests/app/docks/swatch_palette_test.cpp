@@ -194,9 +194,35 @@ TEST_F(PaletteDock, AFailedSaveIsTold)
 
     dock.List()->setActiveIndex(0);
     dock.onDelete();
-    ASSERT_EQ(Recorded().shown.size(), 3u) << "the question, then the failure";
-    EXPECT_EQ(Recorded().shown[2].icon, QMessageBox::Warning);
+    ASSERT_EQ(Recorded().shown.size(), 2u) << "the question; the failure was told already";
+    EXPECT_EQ(Recorded().shown[1].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(Recorded().paletteSaves, 2);
+    EXPECT_EQ(Group(0).size(), 2u) << "the deletion stays in memory";
+}
+
+// A folder that stays unwritable (read-only, a full disk) fails every save: the first
+// failure is told, the edits after it are not, until a save has gone through again.
+TEST_F(PaletteDock, ASaveThatKeepsFailingIsToldOnceUntilOneGoesThrough)
+{
+    const struct {
+        bool saved;
+        bool told;
+    } adds[] = {{false, true}, {false, false}, {false, false}, {true, false},
+                {true, false}, {false, true},  {false, false}};
+    Show(0, {Entry(A, L"a")});
+    Recorded().dialog = [](NPaletteNameRequest&) { return true; };
+    size_t boxes = 0;
+    int n = 0;
+    for (const auto& add : adds) {
+        SCOPED_TRACE("add " + std::to_string(++n));
+        Recorded().saveResult = add.saved;
+        dock.onAdd();
+        ASSERT_EQ(Recorded().shown.size(), boxes + (add.told ? 1 : 0));
+        if (add.told) EXPECT_EQ(Recorded().shown[boxes].icon, QMessageBox::Warning);
+        boxes = Recorded().shown.size();
+    }
+    EXPECT_EQ(Recorded().paletteSaves, int(std::size(adds)));
+    EXPECT_EQ(Group(0).size(), 1 + std::size(adds)) << "every colour stays in memory";
 }
 
 TEST_F(PaletteDock, SyncHighlightsTheFirstSwatchOfTheDrawingColourIgnoringAlpha)

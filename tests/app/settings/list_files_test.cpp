@@ -421,6 +421,48 @@ TEST(ListFiles, ABrushListThatCannotBeWrittenWarnsOnce)
     QDir(Data("BrushNew.xml")).removeRecursively();
 }
 
+// BrushNew.xml made a folder under a running program fails every brush edit's save: the
+// first failure is told and logged, the later ones only logged, until a save goes
+// through; the next failure is news again.
+TEST(ListFiles, ABrushListThatKeepsFailingIsToldOnceUntilASaveGoesThrough)
+{
+    opentest::NMessages boxes;
+    NStart s;
+    s.w->BrushList().brushes.resize(2);
+    const QString list = Data("BrushNew.xml");
+    // The folder goes even when the test stops early: the next tests write the list.
+    struct NRemove {
+        QString path;
+        ~NRemove() { QDir(path).removeRecursively(); }
+    } remove{list};
+    const struct {
+        bool blocked;
+        bool told;
+    } saves[] = {{true, true}, {true, false}, {true, false}, {false, false}, {true, true}, {true, false}};
+    size_t shown = 0;
+    int n = 0, failed = 0;
+    const int logged = FileLines().filter("Failed to save brush list").size();
+    for (const auto& save : saves) {
+        SCOPED_TRACE("save " + std::to_string(++n));
+        if (save.blocked) {
+            QFile::remove(list);
+            ASSERT_TRUE(QDir().mkpath(list));
+        } else {
+            QDir(list).removeRecursively();
+        }
+        // A different list each time, so that every save has something to write.
+        s.w->BrushList().active = n % 2;
+        s.w->BrushList().brushes[0].m_name = L"brush " + std::to_wstring(n);
+        EXPECT_EQ(s.w->saveSettingsBrush(), !save.blocked);
+        failed += save.blocked ? 1 : 0;
+        ASSERT_EQ(boxes.shown.size(), shown + (save.told ? 1 : 0));
+        if (save.told) EXPECT_EQ(boxes.shown.back().text, "Failed to save brush list");
+        shown = boxes.shown.size();
+        if (!save.blocked) EXPECT_TRUE(QFileInfo(list).isFile());
+    }
+    EXPECT_EQ(FileLines().filter("Failed to save brush list").size() - logged, failed);
+}
+
 // At the close, the settings and list files that could not be written are told in one
 // box, since their changes go with the program; so is a Config.ini kept because it did
 // not read at the start, which is not written on purpose but loses the session all the
