@@ -542,5 +542,8 @@ void WidgetLayerList::onMenuTextToImage()
 
 void WidgetLayerList::onMenuEditID()
 {
-    if (Heron() && Installed(g_hooks.editLayerID, "layer id editor")) g_hooks.editLayerID();
+    if (!Heron() || !Installed(g_hooks.editLayerID, "layer id editor")) return;
+    g_hooks.editLayerID();
+    // The rows show the ids, and nothing else repaints the list after the editor.
+    Refresh(zelk::CVazavViewLayer::UPDATE_LAYER);
 }

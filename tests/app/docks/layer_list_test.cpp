@@ -72,6 +72,8 @@ protected:
         h.runMenu = [this](QMenu* menu, const QPoint&) {
             for (QAction* a : menu->actions())
                 if (!a->isSeparator()) m_log.menu << a->text() + (a->isEnabled() ? "" : " (off)");
+            for (QAction* a : menu->actions())
+                if (!m_choose.isEmpty() && a->text() == m_choose && a->isEnabled()) a->trigger();
         };
         InstallLayerListHooks(h);
     }
@@ -159,6 +161,8 @@ protected:
     WidgetCanvas* m_active = nullptr;
     std::unique_ptr<WidgetLayerList> m_list;
     NLog m_log;
+    // The entry the user picks from the next context menu; empty: the menu is dismissed.
+    QString m_choose;
     Qt::MouseButton m_held = Qt::NoButton;
 };
 
@@ -329,6 +333,28 @@ TEST_F(LayerList, ContextMenuEntriesAndEnabling)
     m_log.menu.clear();
     Click(150, 20, Qt::RightButton);
     for (const QString& entry : m_log.menu) EXPECT_TRUE(entry.endsWith("(off)")) << entry.toStdString();
+}
+
+// The rows show the ids while debug ids are on; an id changed in the editor must be
+// repainted at once, not when the pointer next passes over the list.
+TEST_F(LayerList, EditedLayerIdRepaintsTheList)
+{
+    Open("abc");
+    zelk::CVazav::SetDebugLayerID(true);
+    size_t afterEdit = 0;
+    NLayerListHooks h = LayerListHooks();
+    h.editLayerID = [&]() {
+        E().LayerAt(E().ActiveIndex())->SetID(77);
+        afterEdit = m_log.updates.size();
+    };
+    InstallLayerListHooks(h);
+    m_choose = "Edit Layer ID...";
+    Click(150, RowY(1, 20), Qt::RightButton);
+    ASSERT_EQ(E().LayerAt(1)->ID(), 77);
+    bool repainted = false;
+    for (size_t i = afterEdit; i < m_log.updates.size(); ++i)
+        repainted |= (m_log.updates[i] & zelk::CVazavViewLayer::UPDATE_LAYER) != 0;
+    EXPECT_TRUE(repainted);
 }
 
 TEST_F(LayerList, RightClickWithSeveralSelectedKeepsTheCurrentLayer)
