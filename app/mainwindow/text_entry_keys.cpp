@@ -81,11 +81,30 @@ void SendCopy(QWidget* to, const QKeyEvent& key)
     QCoreApplication::sendEvent(to, &copy);
 }
 
+// The widget an open popup (a menu, a combo box's list) gets the keys in: its focus
+// widget, else the popup itself; null while no popup is open.
+QWidget* PopupKeyReceiver()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return nullptr;
+    return popup->focusWidget() ? popup->focusWidget() : popup;
+}
+
 } // namespace
 
 bool TextEntryKeys::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
+    // A key held when a popup opened is let go in it; the window still hears the release,
+    // so the key is not held for the canvas and the layer list after the popup closes.
+    // Presses stay the popup's: they choose its entries.
+    if (type == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat() &&
+        watched == PopupKeyReceiver() && watched != m_window) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Space) m_spaceToWindow = false;
+        SendCopy(m_window, *key);
+        return false;
+    }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
         auto* key = static_cast<QKeyEvent*>(e);

@@ -30,7 +30,9 @@ bool TakesSpace(const QWidget* w);
 // ends the field's edit and goes to the window, where it is the canvas's pan key, with
 // its release and repeats wherever the keyboard focus goes meanwhile. A key that no
 // widget of a floating dock or bar takes goes on to the window too, as it would from the
-// dock in its place: a Space held after a click in a floating dock still pans.
+// dock in its place: a Space held after a click in a floating dock still pans. A key let
+// go while a popup (a menu, a context menu) is open reaches the window as well, so it is
+// not left held when the popup closes.
 class TextEntryKeys : public QObject {
 public:
     explicit TextEntryKeys(QWidget* window) : QObject(window), m_window(window) {}

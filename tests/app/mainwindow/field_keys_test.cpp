@@ -33,6 +33,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QtTest/QTest>
 
@@ -322,6 +323,41 @@ TEST_F(FieldKeys, SpaceHeldInAFloatingDockPansAcrossTheClickOnTheCanvas)
     EXPECT_FALSE(zelk::IsKeydown(zelk::key::Space)) << "a Space released in another program stayed held";
     dock->setFloating(false);
     QApplication::setActiveWindow(W());
+}
+
+// A key held when a menu opens and let go while it is open reaches the menu, not the
+// window: the window must still learn of the release, or the canvas pans at the next
+// drag and the layer list takes the next click as a Shift click.
+TEST_F(FieldKeys, KeyLetGoWhileAMenuIsOpenIsNoLongerHeld)
+{
+    QMenu context(W()->Dock(TMenuPanel::Layer)->widget());
+    context.addAction("entry");
+    struct NRow {
+        const char* name;
+        std::function<QMenu*()> menu;
+        Qt::Key key;
+        int held;
+    };
+    const NRow rows[] = {
+        {"a dock's context menu, Space", [&] { return &context; }, Qt::Key_Space, zelk::key::Space},
+        {"a dock's context menu, Shift", [&] { return &context; }, Qt::Key_Shift, zelk::key::Shift},
+        {"the menu bar's Layer menu, Space", [this] { return W()->findChild<QMenu*>("menu_Layer"); },
+         Qt::Key_Space, zelk::key::Space},
+    };
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        zelk::KeyEventClear();
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        QTest::keyPress(W(), row.key);
+        ASSERT_TRUE(zelk::IsKeydown(row.held));
+        QMenu* menu = row.menu();
+        ASSERT_NE(menu, nullptr);
+        menu->popup(W()->mapToGlobal(QPoint(600, 400)));
+        ASSERT_TRUE(cmdfix::WaitFor([menu] { return QApplication::activePopupWidget() == menu; }));
+        QTest::keyRelease(menu, row.key);
+        menu->close();
+        EXPECT_FALSE(zelk::IsKeydown(row.held));
+    }
 }
 
 } // namespace
