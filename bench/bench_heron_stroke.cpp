@@ -133,12 +133,12 @@ void EngineAlone(benchmark::State& state)
         // A new layer each time, as each facade stroke gets a new canvas.
         state.PauseTiming();
         road.reset();
-        road = std::make_unique<zelk::bench::NPenRoad>(kSide, double(state.range(0)));
+        road = std::make_unique<zelk::bench::NPenRoad>(kSide, double(state.range(0)), false);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         road->Replay(points, nullptr);
         seconds += Seconds(start);
-        dabs += int64_t(road->brush.FragList(0).size());
+        dabs += int64_t(road->brush.ListedCount(0));
         sent += int64_t(points.size());
     }
     if (dabs > 0) g_engineDab[state.range(0)] = seconds / double(dabs);
@@ -391,12 +391,12 @@ std::chrono::steady_clock::time_point Due(const std::vector<zelk::bench::NRecord
 double EngineTurnAtRecordedRate(const std::vector<zelk::bench::NRecordedEvent>& recorded,
                                 const std::vector<zelk::CStrokePoint>& points, double radius, int64_t& dabs)
 {
-    zelk::bench::NPenRoad road(kSide, radius);
+    zelk::bench::NPenRoad road(kSide, radius, false);
     const double cpu0 = ProcessCpuSeconds();
     const auto begin = std::chrono::steady_clock::now();
     road.Replay(points, nullptr, [&](size_t i) { std::this_thread::sleep_until(Due(recorded, i, begin)); });
     const double spent = ProcessCpuSeconds() - cpu0;
-    dabs += int64_t(road.brush.FragList(0).size());
+    dabs += int64_t(road.brush.ListedCount(0));
     return spent;
 }
 

@@ -22,8 +22,9 @@ struct NPenRoad {
     CVazavBrush brush;
     CDirtyRect dirty;
 
-    // A side x side layer; the pen at radius (pixels).
-    NPenRoad(int side, double radius) : dirty(side, side, 128)
+    // A side x side layer; the pen at radius (pixels). keep: whether the brush keeps
+    // every pass's fragments, which Dabs() reads; a live stroke keeps only the last.
+    NPenRoad(int side, double radius, bool keep = true) : dirty(side, side, 128)
     {
         engine.OnResize(side, side);
         int index = -1;
@@ -34,6 +35,7 @@ struct NPenRoad {
         density.ResizeDensity(side, side);
         brush.SetCanvas(side, side, 600, 0, 1);
         brush.SetType(BrushPen);
+        brush.SetKeepStroke(keep);
         brush.Set32(&engine, &layer->Img32(), &engine.CopyImg32(), nullptr, &density);
     }
     void Clear()
@@ -63,7 +65,7 @@ struct NPenRoad {
             dirty.Clear();
             brush.UpdateCurrent(&stroke, &update, done, &rect, &dirty);
             done = stroke.Num();
-            if (ends) ends->push_back(brush.FragList(0).size());
+            if (ends) ends->push_back(brush.ListedCount(0));
         }
     }
     // Centre, radius and pressure opacity of every dab the last replay drew.

@@ -211,7 +211,7 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
     const bool scriptInterval = m_type == BrushProgram && CVazavBrushProgram::m_interval != 0.0;
     // Asked once: the answer depends on the brush alone, not on the walk.
     const bool wantsDir = !m_dirSettled[u] && NeedsDir(brush, u);
-    const size_t listed = list.size();
+    const size_t listed = ListedCount(u);
     const int copies = SymmNum();
     // The copies are made from the unmapped dabs, which are held apart until then.
     if (!out && copies > 1) {

@@ -193,22 +193,55 @@ void CVazavBrush::MapSymmetric(int k, double& x, double& y) const
 
 void CVazavBrush::GetSymmetricPos(int copy, double& x, double& y) const { MapCopy(copy, x, y); }
 
+namespace {
+
+// The sums run in list order from the dropped passes' partial sums, so a stroke
+// whose earlier passes are gone sums to the same bits as one that kept them.
+double CentreLength(const CVazavFragmentList& list, double sum, bool joined, double lastX, double lastY)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) {
+            lastX = list[i - 1].m_x;
+            lastY = list[i - 1].m_y;
+        } else if (!joined) {
+            continue;
+        }
+        sum += Distance(list[i].m_x - lastX, list[i].m_y - lastY);
+    }
+    return sum;
+}
+
+double DistanceSum(const CVazavFragmentList& list, double sum)
+{
+    for (const CVazavBrushFragment& f : list) sum += f.m_distance;
+    return sum;
+}
+
+} // namespace
+
 double CVazavBrush::FragListLength(int u) const
 {
-    const CVazavFragmentList& list = FragList(u);
-    double sum = 0.0;
-    for (size_t i = 1; i < list.size(); ++i)
-        sum += Distance(list[i].m_x - list[i - 1].m_x, list[i].m_y - list[i - 1].m_y);
-    return sum;
+    const NDropped& d = m_dropped[Unified(u)];
+    return CentreLength(FragList(u), d.length, d.count > 0, d.last.x, d.last.y);
 }
 
 double CVazavBrush::FragListLength2(int u) const
 {
-    const CVazavFragmentList& list = FragList(u);
-    if (list.size() < 2) return 0.0;
-    double sum = 0.0;
-    for (const CVazavBrushFragment& f : list) sum += f.m_distance;
-    return sum;
+    if (ListedCount(u) < 2) return 0.0;
+    return DistanceSum(FragList(u), m_dropped[Unified(u)].distances);
+}
+
+void CVazavBrush::DropListed(int u)
+{
+    u = Unified(u);
+    CVazavFragmentList& list = m_fragList[u];
+    if (list.empty()) return;
+    NDropped& d = m_dropped[u];
+    d.length = FragListLength(u);
+    d.distances = DistanceSum(list, d.distances);
+    d.count += list.size();
+    d.last = NPosD{list.back().m_x, list.back().m_y};
+    list.clear();
 }
 
 // Refuses what neither the dabs nor the blits of a depth can draw, so a stroke
@@ -325,6 +358,7 @@ bool CVazavBrush::Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int 
         // The dabs are drawn where they are listed: a stroke lists hundreds of
         // thousands, and a second copy of each for drawing cost as much as the first.
         CVazavFragmentList& listed = FragList(u);
+        if (!m_keepStroke) DropListed(u);
         const size_t first = listed.size();
         if (ListDabs(stroke, info, from, to, nullptr, u) && Update_Draw(listed, first, dirty)) drawn = true;
     }
@@ -493,6 +527,7 @@ void CVazavBrush::InitUpdateBuffer(CBrushStroke* stroke, CVazavBrushUpdateInfo* 
     CBrushInfo* brush = stroke->Info();
     for (int u = 0; u < UNIFIED_COUNT; ++u) {
         m_fragList[u].clear();
+        m_dropped[u] = NDropped{};
         m_prevPos[u] = NPosD{point.x, point.y};
         m_prevRadius[u] = 0.0;
         CBrushUnifiedStroke& us = brush->m_unified.Stroke(u);

@@ -148,6 +148,13 @@ public:
     // Per unified stroke u (0..2; anything else reads as 0).
     CVazavFragmentList& FragList(int u) { return m_fragList[Unified(u)]; }
     const CVazavFragmentList& FragList(int u) const { return m_fragList[Unified(u)]; }
+    // Whether the fragment list keeps every pass of the stroke (the default) or only
+    // the last: a long stroke's whole list outgrows the cache, and the walk then waits
+    // on its stores. Counts, serials and lengths still run over the whole stroke.
+    void SetKeepStroke(bool on) { m_keepStroke = on; }
+    bool KeepStroke() const { return m_keepStroke; }
+    // Fragments the stroke listed so far, kept or not.
+    size_t ListedCount(int u) const { return m_dropped[Unified(u)].count + FragList(u).size(); }
     // Null outside the vectors.
     CVazavBrushRoller* Roller(int u, int copy);
     CVazavBrushWC* WC(int copy);
@@ -233,6 +240,8 @@ public:
     bool Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
                      std::vector<CVazavBrushFragment>& out, int u);
     // As Update_List; without out the dabs are built in the fragment list alone.
+    // Folds the list of unified stroke u into what the stroke dropped, and empties it.
+    void DropListed(int u);
     bool ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
                   std::vector<CVazavBrushFragment>* out, int u);
     // Fills the template for stroke position i + f; length gets the length of
@@ -399,6 +408,16 @@ private:
     bool m_protectAlpha = false;
     bool m_tmpEraser = false;
     CVazavFragmentList m_fragList[UNIFIED_COUNT];
+    // What the passes no longer kept add to the stroke's count and lengths; the last
+    // one's centre joins the next pass's first.
+    struct NDropped {
+        size_t count = 0;
+        double length = 0.0;
+        double distances = 0.0;
+        NPosD last{};
+    };
+    NDropped m_dropped[UNIFIED_COUNT];
+    bool m_keepStroke = true;
     // The dabs of an update with symmetric copies before they are listed, kept for
     // the next update's.
     std::vector<CVazavBrushFragment> m_drawList;

@@ -318,6 +318,8 @@ int32_t CVazavEventBrush::Draw(CStrokePoint point, bool force, bool update)
         m_produced.clear();
         SetBrushFeeling(&stroke);
         SetVazavBrush(engine, point.altitude < 0.0);
+        // Only the fragment overlay reads a stroke's earlier passes.
+        engine.SetKeepStroke(system.ShowLastFragment());
         SetVazavBrushUpdateInfo(m_info, brush, control, &engine);
         ClearDensityInBrush_Begin(core, brush);
         engine.UpdateSeed();

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace zelk;
@@ -712,3 +714,107 @@ TEST_F(BrushEngineTest, ScriptDabsBlitWhatTheirContextsReport)
 }
 
 } // namespace
+
+// ---- a stroke that keeps only its last pass ----
+
+// An engine that keeps only each pass's fragments must draw, list, number and measure
+// as one that keeps the whole stroke: its list holds exactly the pass's fragments, the
+// passes' dab counts fall so a list left uncleared shows earlier ones, and a restarted
+// stroke counts afresh.
+struct NPassCase {
+    const char* name;
+    int copies;
+    bool curve;
+};
+
+class StrokePassTest : public BrushEngineTest, public ::testing::WithParamInterface<NPassCase> {};
+
+TEST_P(StrokePassTest, ListsOnlyThePassAndCountsTheWholeStroke)
+{
+    const NPassCase& c = GetParam();
+    CVazavBrushSymmetry s;
+    if (c.copies > 1) {
+        s.SetType(CVazavBrushSymmetry::KIND_ROTATE);
+        s.RotateNum() = c.copies;
+    }
+    stroke.m_curve = c.curve;
+    CVazavBrush kept, live;
+    for (CVazavBrush* e : {&kept, &live}) {
+        Bind(*e);
+        e->SetSymmetry(s);
+    }
+    live.SetKeepStroke(false);
+    ASSERT_TRUE(kept.KeepStroke());
+
+    // Each step shorter than the last: the passes list fewer and fewer dabs.
+    const double steps[] = {60, 45, 30, 18, 9, 4, 2};
+    // Draws one pass on both engines, keeping the dabs each drew.
+    const auto pass = [&](const auto& update, std::vector<NDab>& keptDabs, std::vector<NDab>& liveDabs) {
+        CBrushRig::Dabs().clear();
+        dirty.Clear();
+        update(kept);
+        keptDabs = CBrushRig::Dabs();
+        CBrushRig::Dabs().clear();
+        dirty.Clear();
+        update(live);
+        liveDabs = CBrushRig::Dabs();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        stroke.Clear();
+        double x = 10;
+        size_t before = 0, lastPass = 0;
+        bool fell = false;
+        for (size_t k = 0; k <= std::size(steps); ++k) {
+            SCOPED_TRACE(k);
+            const int done = stroke.Num();
+            AddPoint(x, 40 + 10 * std::sin(0.7 * double(k)));
+            if (k < std::size(steps)) x += steps[k];
+            std::vector<NDab> a, b;
+            if (k == std::size(steps)) {
+                const int n = stroke.Num();
+                pass(
+                    [&](CVazavBrush& e) {
+                        e.Update(&stroke, &info, CVazavBrush::GetUpdateIndex(&stroke, n), n, &rect, &dirty);
+                    },
+                    a, b);
+            } else {
+                pass([&](CVazavBrush& e) { e.UpdateCurrent(&stroke, &info, done, &rect, &dirty); }, a, b);
+            }
+            ASSERT_TRUE(SameDabs(a, b));
+            const CVazavFragmentList& whole = kept.FragList(0);
+            const CVazavFragmentList& part = live.FragList(0);
+            const size_t from = before;
+            ASSERT_EQ(part.size(), whole.size() - from);
+            if (whole.size() > before) {
+                const size_t n = whole.size() - before;
+                if (n < lastPass) fell = true;
+                lastPass = n;
+            }
+            EXPECT_EQ(live.ListedCount(0), whole.size());
+            for (size_t j = 0; j < part.size(); ++j) {
+                SCOPED_TRACE(j);
+                const CVazavBrushFragment& w = whole[from + j];
+                EXPECT_EQ(part[j].m_serial, w.m_serial);
+                EXPECT_EQ(part[j].m_x, w.m_x);
+                EXPECT_EQ(part[j].m_y, w.m_y);
+                EXPECT_EQ(part[j].m_copy, w.m_copy);
+                EXPECT_EQ(part[j].m_distance, w.m_distance);
+            }
+            // Exact: a brush script reads the stroke's length while it draws.
+            EXPECT_EQ(live.FragListLength(0), kept.FragListLength(0));
+            EXPECT_EQ(live.FragListLength2(0), kept.FragListLength2(0));
+            before = whole.size();
+        }
+        EXPECT_TRUE(fell);
+        ASSERT_GT(before, size_t(10 * c.copies));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strokes, StrokePassTest,
+                         ::testing::Values(NPassCase{"line", 1, false}, NPassCase{"curve", 1, true},
+                                           NPassCase{"rotated_three", 3, false},
+                                           NPassCase{"rotated_four_curve", 4, true}),
+                         [](const ::testing::TestParamInfo<NPassCase>& i) {
+                             return std::string(i.param.name);
+                         });
