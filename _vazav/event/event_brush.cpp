@@ -247,6 +247,8 @@ void CVazavEventBrush::SetVazavBrush(CVazavBrush& engine, bool eraser) const
     engine.SetStampPattern(nullptr, nullptr, nullptr);
     engine.SetTmpEraser(false);
     engine.SetSymmetry(control->symmetry);
+    // Only the fragment overlay reads a stroke's earlier passes.
+    engine.SetKeepStroke(system.ShowLastFragment());
     const bool erasing = control->Transparent() || eraser || m_owner->KeyRules()->OnBrushEraser();
     engine.SetType(tool && tool->IsBrushStamp() ? int(BrushStamp) : int(brush->Type()));
     if (erasing) {
@@ -318,8 +320,6 @@ int32_t CVazavEventBrush::Draw(CStrokePoint point, bool force, bool update)
         m_produced.clear();
         SetBrushFeeling(&stroke);
         SetVazavBrush(engine, point.altitude < 0.0);
-        // Only the fragment overlay reads a stroke's earlier passes.
-        engine.SetKeepStroke(system.ShowLastFragment());
         SetVazavBrushUpdateInfo(m_info, brush, control, &engine);
         ClearDensityInBrush_Begin(core, brush);
         engine.UpdateSeed();
