@@ -5,6 +5,7 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/end_signals.h"
 #include "app/shell/tablet_application.h"
+#include "zelk/core/heap_arenas.h"
 #include "zelk/core/vazav.h"
 
 #include <QThread>
@@ -49,6 +50,8 @@ void SaveAtUnaskedExit()
 int main(int argc, char** argv)
 {
     WritesPastTheSizeLimitFail();
+    // Before Qt starts its threads, each of which would take an arena of its own.
+    zelk::FitHeapArenasToAddressLimit();
     const QString title = QString("MistHeron") + " (64bit)";
     // The program draws without OpenGL, and the X11 platform would load its GL
     // integration (and the software renderer behind it) with the first window, a third
