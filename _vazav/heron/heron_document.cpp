@@ -19,6 +19,8 @@
 #include "_vazav/qvp/qvo_open_info.h"
 #include "zelk/codec/apng_decoder.h"
 #include "zelk/codec/apng_encoder.h"
+#include "zelk/codec/psd_util.h"
+#include "zelk/codec/read_failure.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_image.h"
@@ -180,7 +182,11 @@ NHeronFileResult ReadPsd(CVazavEngine& engine, const std::wstring& path, const N
         // A sound file too large for the memory left is no damaged one.
         if (info.errorCode == kPSDErrorMemory)
             return Failed(Code::OutOfMemory, QvoText(info.errorCode), info.errorCode);
-        return Failed(Code::ReadFailed, QStringLiteral("The PSD file could not be read or is damaged."));
+        // The file is looked at again for the fault the reader met; a file whose
+        // header and sections are sound failed in a layer's channel data.
+        std::string why = CPSDUtil::FailureText(path);
+        if (why.empty()) why = ReadFailureText("PSD", kReadDataDamaged);
+        return Failed(Code::ReadFailed, QString::fromStdString(why));
     }
     return NHeronFileResult();
 }

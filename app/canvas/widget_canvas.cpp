@@ -408,10 +408,8 @@ bool WidgetCanvas::InitializePSD(std::wstring path)
     if (!m_canvas) return LoadFailed(TCanvasLoad::NoSlot);
     QString why;
     if (OpenThroughRoad(path, nullptr, nullptr, &why) != TCanvasLoad::Ok) {
-        // A damaged file is "not valid"; a well-formed one names what is not supported,
-        // and one too large for the memory left says so.
-        const bool said = m_lastLoad == TCanvasLoad::Unsupported || m_lastLoad == TCanvasLoad::TooLarge;
-        CanvasWarning(this, LoadWarning(m_lastLoad, said ? why : QString(), CanvasRefusalText(100), path));
+        // The reader names the fault: damage, a kind not supported, a size or memory.
+        CanvasWarning(this, LoadWarning(m_lastLoad, why, CanvasRefusalText(100), path));
         return false;
     }
     AfterInitialize();

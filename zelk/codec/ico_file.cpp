@@ -2,6 +2,7 @@
 
 #include "zelk/codec/apng_encoder.h"
 #include "zelk/codec/bmp_file.h"
+#include "zelk/codec/read_failure.h"
 #include "zelk/core/file.h"
 #include "zelk/core/qt_image.h"
 
@@ -28,43 +29,61 @@ void PutLE(std::vector<unsigned char>& out, uint32_t v, int bytes)
 constexpr int kDirectory = 6;
 constexpr int kEntry = 16;
 
-bool OpenPngEntry(CImage32& image, const unsigned char* data, uint32_t size, int maxSide)
+const char* OpenPngEntry(CImage32& image, const unsigned char* data, uint32_t size, int maxSide)
 {
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "png");
     reader.setAutoDetectImageFormat(false);
     const QSize s = reader.size();
-    if (!s.isValid() || s.width() < 1 || s.height() < 1 || s.width() > maxSide || s.height() > maxSide)
-        return false;
+    if (!s.isValid() || s.width() < 1 || s.height() < 1) return kReadHeaderDamaged;
+    if (s.width() > maxSide || s.height() > maxSide) return kReadTooLarge;
     QImage picture = reader.read();
-    if (picture.isNull()) return false;
+    if (picture.isNull()) return kReadDataDamaged;
     // PNG carries straight alpha; keep it so.
     if (picture.format() != QImage::Format_ARGB32) picture = picture.convertToFormat(QImage::Format_ARGB32);
     CImage32 read;
-    if (!GetQtImage(&picture, &read)) return false;
-    return image.Copy(&read) && image.Width() == read.Width() && image.Height() == read.Height();
+    if (!GetQtImage(&picture, &read)) return kReadNoMemory;
+    if (!image.Copy(&read) || image.Width() != read.Width() || image.Height() != read.Height())
+        return kReadNoMemory;
+    return nullptr;
 }
 
-} // namespace
-
-bool OpenIco(CImage32& image, const std::wstring& path, int maxSide)
+// Why the first image of an icon or cursor file cannot be read; null when it was.
+const char* ReadFirstImage(CImage32& image, const std::wstring& path, int maxSide)
 {
     CFileRead file;
-    if (!file.Open(path)) return false;
+    if (!file.Open(path)) return "the file cannot be opened";
     const unsigned char* p = file.Buffer();
     const uint64_t size = file.Length();
-    if (size < kDirectory + kEntry || ReadLE16(p) != 0 || (ReadLE16(p + 2) != 1 && ReadLE16(p + 2) != 2) ||
-        ReadLE16(p + 4) < 1)
-        return false;
+    // Reserved 0 and type 1 or 2 are all the signature the format has.
+    static const unsigned char kIcon[4] = {0, 0, 1, 0}, kCursor[4] = {0, 0, 2, 0};
+    if (size == 0) return kReadEndsEarly;
+    const size_t head = size_t(std::min<uint64_t>(size, 4));
+    if (std::memcmp(p, kIcon, head) != 0 && std::memcmp(p, kCursor, head) != 0) return kReadOtherKind;
+    if (size < kDirectory + kEntry) return kReadEndsEarly;
+    if (ReadLE16(p + 4) < 1) return "it holds no image";
     const unsigned char* entry = p + kDirectory;
     const uint32_t length = ReadLE32(entry + 8), offset = ReadLE32(entry + 12);
-    if (offset > size || length > size - offset || length < 8) return false;
+    if (offset > size || length > size - offset) return kReadEndsEarly;
+    if (length < 8) return kReadDataDamaged;
     const unsigned char* data = p + offset;
     const int side = std::min(maxSide, QT_IMAGE_MAX_SIDE);
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (std::memcmp(data, kPng, 8) == 0) return OpenPngEntry(image, data, length, side);
-    return DecodeDib(data, length, true, side, image);
+    return DecodeDib(data, length, true, side, image) ? nullptr : kReadDataDamaged;
+}
+
+} // namespace
+
+bool OpenIco(CImage32& image, const std::wstring& path, int maxSide, std::string* why)
+{
+    const char* failed = ReadFirstImage(image, path, maxSide);
+    if (failed && why) {
+        const std::string kind = GetLower(GetFileExt(path)) == L".cur" ? "CUR" : "ICO";
+        *why = ReadFailureText(kind, failed);
+    }
+    return !failed;
 }
 
 bool SaveIco(const std::wstring& path, const CImage32& image)

@@ -22,7 +22,8 @@ constexpr int ICO_MAX_SIDE = 256;
 bool SaveIco(const std::wstring& path, const CImage32& image);
 
 // The first image of the file into image (sides 1 ... maxSide). False, image
-// unchanged, for a damaged file or an entry past its end.
-bool OpenIco(CImage32& image, const std::wstring& path, int maxSide = 32760);
+// unchanged, for a damaged file or an entry past its end; then why (when given) is
+// the user's sentence of what is wrong.
+bool OpenIco(CImage32& image, const std::wstring& path, int maxSide = 32760, std::string* why = nullptr);
 
 } // namespace zelk

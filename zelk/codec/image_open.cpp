@@ -4,6 +4,7 @@
 #include "zelk/codec/bmp_file.h"
 #include "zelk/codec/ico_file.h"
 #include "zelk/codec/psd_util.h"
+#include "zelk/codec/read_failure.h"
 #include "zelk/codec/stream_complete.h"
 #include "zelk/codec/tiff_file.h"
 #include "zelk/core/file.h"
@@ -91,18 +92,15 @@ std::string KindName(const std::wstring& ext)
 {
     QString kind = QString::fromStdWString(ext).mid(1).toUpper();
     if (kind == QLatin1String("JPG") || kind == QLatin1String("JPE")) kind = QStringLiteral("JPEG");
+    if (kind == QLatin1String("TIF")) kind = QStringLiteral("TIFF");
     return kind.toStdString();
 }
 
 // The sentence a failed read gives the user: what kind of file and why it was not read.
 std::string ReadFailure(const std::wstring& ext, const char* why)
 {
-    return "The " + KindName(ext) + " file could not be read: " + why + ".";
+    return ReadFailureText(KindName(ext), why);
 }
-
-const char* const kNoMemory = "there is not enough memory for it";
-const char* const kTooLarge = "the picture is larger than a canvas can be";
-const char* const kEndsEarly = "the file ends before the picture does";
 
 bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& ext, int maxSide,
                 std::string& why)
@@ -130,10 +128,9 @@ bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& e
                                           ? QByteArray("jpeg")
                                           : suffix.toLatin1();
             const bool otherKind = QImageReader::imageFormat(QString::fromStdWString(path)) != wanted;
-            return fail(otherKind ? "it is not a file of that kind"
-                                  : "its header is damaged or states no size");
+            return fail(otherKind ? kReadOtherKind : kReadHeaderDamaged);
         }
-        if (s.width() > limit || s.height() > limit) return fail(kTooLarge);
+        if (s.width() > limit || s.height() > limit) return fail(kReadTooLarge);
     }
     // Then read once, through Qt (the program's own pictures are resources), and checked
     // whole before any of it is decoded.
@@ -143,9 +140,9 @@ bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& e
     file.close();
     if (!PictureStreamComplete(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                uint64_t(bytes.size())))
-        return fail(kEndsEarly);
+        return fail(kReadEndsEarly);
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return fail(kNoMemory);
+    if (!buffer.open(QIODevice::ReadOnly)) return fail(kReadNoMemory);
     QImageReader reader(&buffer);
     chooseFormat(reader);
     // A camera stores its picture as the sensor lay and names the turn that shows it
@@ -155,14 +152,14 @@ bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& e
     if (picture.isNull())
         return fail(reader.error() == QImageReader::InvalidDataError ||
                             reader.error() == QImageReader::UnknownError
-                        ? "the image data is damaged"
-                        : kNoMemory);
-    if (picture.width() > limit || picture.height() > limit) return fail(kTooLarge);
+                        ? kReadDataDamaged
+                        : kReadNoMemory);
+    if (picture.width() > limit || picture.height() > limit) return fail(kReadTooLarge);
     if (picture.depth() != 32) picture = picture.convertToFormat(QImage::Format_ARGB32);
     CImage32 read;
-    if (picture.isNull() || !GetQtImage(&picture, &read)) return fail(kNoMemory);
+    if (picture.isNull() || !GetQtImage(&picture, &read)) return fail(kReadNoMemory);
     if (!image.Copy(&read) || image.Width() != read.Width() || image.Height() != read.Height())
-        return fail(kNoMemory);
+        return fail(kReadNoMemory);
     return true;
 }
 
@@ -209,7 +206,7 @@ bool OpenByExt(CImage32& image, const std::wstring& path, const std::wstring& ex
     maxSide = std::min(maxSide, QT_IMAGE_MAX_SIDE);
     const bool resource = path.rfind(L":/", 0) == 0;
     if (!resource && IsFileExists(path) && GetFileSize(path) == 0) {
-        why = "The " + KindName(ext) + " file is empty.";
+        why = EmptyFileText(KindName(ext));
         return false;
     }
     if (ext == L".bmp") {
@@ -217,24 +214,32 @@ bool OpenByExt(CImage32& image, const std::wstring& path, const std::wstring& ex
             char magic[2] = {};
             CFileSeek file;
             const bool bm = file.OpenRead(path) && file.Read(magic, 2) && magic[0] == 'B' && magic[1] == 'M';
-            why = ReadFailure(ext, bm ? "it is damaged or a kind of BMP not read here"
-                                      : "it is not a file of that kind");
+            why = ReadFailure(ext, bm ? "it is damaged or a kind of BMP not read here" : kReadOtherKind);
             return false;
         }
         if (const uint32_t dpm = BitmapDotsPerMetre(path)) resolution = DpiOfDotsPerMetre(dpm);
         return true;
     }
-    if (ext == L".psd") return OpenPSD(path, &image, maxSide);
+    if (ext == L".psd") {
+        if (OpenPSD(path, &image, maxSide)) return true;
+        why = CPSDUtil::FailureText(path, maxSide);
+        if (why.empty()) why = ReadFailure(ext, kReadDataDamaged);
+        return false;
+    }
     // The program's own pictures in Qt resources are reached through Qt alone.
     if (ext == L".png" && !resource) return OpenPng(image, path, maxSide, resolution, why);
-    if ((ext == L".ico" || ext == L".cur") && !resource) return OpenIco(image, path, maxSide);
+    if ((ext == L".ico" || ext == L".cur") && !resource) return OpenIco(image, path, maxSide, &why);
     if (ext == L".tif" || ext == L".tiff") {
         CImage32 read;
         CImage8 grey;
         CImage1 mono;
         int res = resolution;
-        if (!OpenTiff(&read, &grey, &mono, res, bits, path, nullptr, maxSide) || bits != 24) return false;
-        if (!image.Copy(&read)) return false;
+        // Grey and black-and-white files are read only as brush and texture images.
+        if (!OpenTiff(&read, nullptr, nullptr, res, bits, path, nullptr, maxSide, &why)) return false;
+        if (!image.Copy(&read)) {
+            why = ReadFailure(ext, kReadNoMemory);
+            return false;
+        }
         resolution = res;
         return true;
     }

@@ -1,5 +1,7 @@
 #include "zelk/codec/psd_util.h"
 
+#include "zelk/codec/read_failure.h"
+
 #include "zelk/core/libzelk.h"
 #include "zelk/core/libzelk_bit.h"
 
@@ -870,6 +872,93 @@ std::string CPSDUtil::UnsupportedHeaderText(const std::wstring& path)
     case 9: return "PSD files in Lab colour are not supported.";
     default: return std::string();
     }
+}
+
+namespace {
+
+// Whether the layer records of the layer section, with the channel data they state,
+// fit in the file; the file is left at the end of the section.
+bool LayerRecordsFit(CFileSeek& file, uint64_t fileSize)
+{
+    uint64_t sectionEnd = 0;
+    if (!CPSDUtil::ReadSection(file, fileSize, &sectionEnd)) return false;
+    uint32_t infoLength = 0;
+    uint16_t raw = 0;
+    if (file.Pos() + 6 > sectionEnd || !CPSDUtil::ReadU32(file, &infoLength) || infoLength < 2 ||
+        !CPSDUtil::ReadU16(file, &raw))
+        return CPSDUtil::SeekTo(file, sectionEnd);
+    const uint64_t infoEnd = file.Pos() - 2 + infoLength;
+    if (infoEnd > fileSize) return false;
+    uint64_t channelBytes = 0;
+    const int count = std::abs(int(int16_t(raw)));
+    for (int i = 0; i < count; ++i) {
+        uint16_t channels = 0;
+        if (!CPSDUtil::SeekTo(file, file.Pos() + 16) || !CPSDUtil::ReadU16(file, &channels)) return false;
+        for (int c = 0; c < channels; ++c) {
+            uint32_t length = 0;
+            if (!CPSDUtil::SeekTo(file, file.Pos() + 2) || !CPSDUtil::ReadU32(file, &length)) return false;
+            channelBytes += length;
+        }
+        uint32_t extra = 0;
+        if (!CPSDUtil::SeekTo(file, file.Pos() + 12) || !CPSDUtil::ReadU32(file, &extra) ||
+            file.Pos() + extra > fileSize || !CPSDUtil::SeekTo(file, file.Pos() + extra))
+            return false;
+    }
+    return file.Pos() + channelBytes <= fileSize && CPSDUtil::SeekTo(file, sectionEnd);
+}
+
+} // namespace
+
+std::string CPSDUtil::FailureText(const std::wstring& path, int maxSide)
+{
+    const std::string kind = "PSD";
+    CFileSeek file;
+    if (!file.OpenRead(path)) return ReadFailureText(kind, "the file cannot be opened");
+    const uint64_t fileSize = OpenLength(file);
+    if (fileSize == 0) return EmptyFileText(kind);
+    uint8_t b[26] = {};
+    const int got = int(std::min<uint64_t>(fileSize, sizeof b));
+    if (!file.Read(b, got)) return ReadFailureText(kind, kReadEndsEarly);
+    if (std::memcmp(b, "8BPS", size_t(std::min(got, 4))) != 0) return ReadFailureText(kind, kReadOtherKind);
+    if (got < int(sizeof b)) return ReadFailureText(kind, kReadEndsEarly);
+    const unsigned version = BE16(b + 4), channels = BE16(b + 12), depth = BE16(b + 22), mode = BE16(b + 24);
+    const uint32_t height = BE32(b + 14), width = BE32(b + 18);
+    if (version == 2) return "PSD files of the large-document version are not supported.";
+    if (version != 1) return ReadFailureText(kind, "its header is damaged (it states an unknown version)");
+    const std::string refused = UnsupportedHeaderText(path);
+    if (!refused.empty()) return refused;
+    if (width < 1 || height < 1) return ReadFailureText(kind, kReadHeaderDamaged);
+    const int limit = std::clamp(maxSide, 1, kPSDMaxSide);
+    if (width > uint32_t(limit) || height > uint32_t(limit))
+        return TooLargeFileText(kind, width, height, limit);
+    if (channels < 1 || channels > kMaxChannels)
+        return ReadFailureText(kind, "its header is damaged (it states " + std::to_string(channels) +
+                                         " channels; a file has 1 to " + std::to_string(kMaxChannels) + ")");
+    if ((depth != 1 && depth != 8) || (depth == 1) != (mode == 0) || mode > 4)
+        return ReadFailureText(kind, "its header is damaged (it states an unknown depth or colour mode)");
+    NPSDHeader h;
+    uint8_t palette[768];
+    uint16_t compression = 0;
+    if (!SeekTo(file, 0) || !ReadHeader(file, &h) || !ReadColorModeData(file, fileSize, h, palette) ||
+        !WalkResources(file, fileSize, nullptr) || !LayerRecordsFit(file, fileSize) ||
+        !ReadU16(file, &compression))
+        return ReadFailureText(kind, kReadEndsEarly);
+    const std::string zip = UnsupportedCompressionText(compression);
+    if (!zip.empty()) return zip;
+    if (compression > 1) return ReadFailureText(kind, kReadDataDamaged);
+    const uint64_t rows = uint64_t(h.channels) * h.height;
+    if (compression == 0)
+        return file.Pos() + uint64_t(h.RowBytes()) * rows > fileSize ? ReadFailureText(kind, kReadEndsEarly)
+                                                                     : std::string();
+    std::vector<uint16_t> counts;
+    if (file.Pos() + rows * 2 > fileSize || !ReadRLECounts(file, counts, int(rows)))
+        return ReadFailureText(kind, kReadEndsEarly);
+    uint64_t dataEnd = file.Pos();
+    for (uint16_t c : counts) dataEnd += c;
+    if (dataEnd > fileSize) return ReadFailureText(kind, kReadEndsEarly);
+    if (!SeekRLERows(file, counts, 0, size_t(rows), h.RowBytes()))
+        return ReadFailureText(kind, kReadDataDamaged);
+    return std::string();
 }
 
 std::string CPSDUtil::UnsupportedCompressionText(unsigned compression)

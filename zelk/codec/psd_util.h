@@ -187,6 +187,12 @@ public:
     // above PackBits are damage ("").
     static std::string UnsupportedCompressionText(unsigned compression);
 
+    // Why a PSD file that a reader refused cannot be read, for the user: empty, cut
+    // short, another kind of file, a header that is damaged or states sides above
+    // maxSide (with its size and the limit), a version, depth or mode not read here,
+    // or image data that does not decode; "" when none of these is found.
+    static std::string FailureText(const std::wstring& path, int maxSide = kPSDMaxSide);
+
     static bool CheckPSDHeader(const std::wstring& path, int* kind);
     static bool CheckPSDGray(const std::wstring& path);
 };

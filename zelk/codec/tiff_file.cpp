@@ -1,5 +1,7 @@
 #include "zelk/codec/tiff_file.h"
 
+#include "zelk/codec/read_failure.h"
+
 #include "zelk/codec/apng_decoder.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_bit.h"
@@ -7,11 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zelk {
 
 namespace {
+
+const char* const kDirectoryDamaged = "its directory of tags is damaged";
 
 constexpr uint32_t kMaxSide = 32760;
 
@@ -115,17 +120,31 @@ void SetTiffDensity(double density, uint32_t unit, int& resolution)
 }
 
 bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resolution, int& bits,
-              const std::wstring& path, TProgressCallback callback, int maxSide)
+              const std::wstring& path, TProgressCallback callback, int maxSide, std::string* why)
 {
     bits = 0;
+    const auto fail = [&](const std::string& reason) {
+        if (why) *why = ReadFailureText("TIFF", reason);
+        return false;
+    };
+    const auto refuse = [&](const char* what) {
+        if (why) *why = std::string("TIFF files ") + what + " are not supported.";
+        return false;
+    };
     CFileRead file;
-    if (!file.Open(path)) return false;
+    if (!file.Open(path)) return fail("the file cannot be opened");
     const NTiffBytes f(file.Buffer(), file.Length());
-    if (!f.Has(0, 8) || f.At(0)[0] != 'I' || f.At(0)[1] != 'I' || f.U16(2) != 42) return false;
+    if (file.Length() == 0) return fail(kReadEndsEarly);
+    const size_t head = size_t(std::min<uint64_t>(file.Length(), 2));
+    const bool little = std::memcmp(file.Buffer(), "II", head) == 0;
+    if (!little && std::memcmp(file.Buffer(), "MM", head) != 0) return fail(kReadOtherKind);
+    if (!f.Has(0, 8)) return fail(kReadEndsEarly);
+    if (!little) return refuse("in big-endian byte order");
+    if (f.U16(2) != 42) return fail("its header is damaged (it states an unknown version)");
     const uint64_t ifd = f.U32(4);
-    if (!f.Has(ifd, 2)) return false;
+    if (!f.Has(ifd, 2)) return fail(kReadEndsEarly);
     const uint32_t entries = f.U16(ifd);
-    if (!f.Has(ifd + 2, uint64_t(entries) * 12)) return false;
+    if (!f.Has(ifd + 2, uint64_t(entries) * 12)) return fail(kReadEndsEarly);
     NDirectory d;
     for (uint32_t i = 0; i < entries; ++i) {
         const uint64_t at = ifd + 2 + uint64_t(i) * 12;
@@ -143,50 +162,60 @@ bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resoluti
         !Single(f, d, TagCompression, 1, compression) || !Single(f, d, TagPhotometric, 0, photometric) ||
         !Single(f, d, TagSamples, 1, samples) || !Single(f, d, TagPlanar, 1, planar) ||
         !Single(f, d, TagBits, 1, depth))
-        return false;
+        return fail(kDirectoryDamaged);
     const uint32_t side = uint32_t(std::clamp<int>(maxSide, 1, int(kMaxSide)));
-    if (width < 1 || height < 1 || width > side || height > side || compression != 1 || planar != 1)
+    if (width < 1 || height < 1) return fail(kReadHeaderDamaged);
+    if (width > side || height > side) {
+        if (why) *why = TooLargeFileText("TIFF", width, height, int(side));
         return false;
+    }
+    if (compression != 1) return refuse("with compressed pictures");
+    if (planar != 1) return refuse("with the colours in separate planes");
     // Every sample of an RGB file must have 8 bits.
     for (uint32_t i = 1; i < d[TagBits].count && i < samples; ++i) {
         uint32_t v = 0;
-        if (!f.Element(d[TagBits], i, d.at[TagBits - TagWidth], v) || v != depth) return false;
+        if (!f.Element(d[TagBits], i, d.at[TagBits - TagWidth], v)) return fail(kDirectoryDamaged);
+        if (v != depth) return refuse("with samples of unlike depths");
     }
     if (samples == 1 && (depth == 1 || depth == 8) && photometric <= 1) bits = int(depth);
     else if (samples == 3 && depth == 8 && photometric == 2) bits = 24;
-    else return false;
+    else
+        return refuse("of this colour kind or depth");
     int res = resolution;
     double xDensity = 0, yDensity = 0;
     uint32_t unit = 2;
     if (!Rational(f, d[TagXResolution], xDensity) || !Rational(f, d[TagYResolution], yDensity) ||
         !Single(f, d, TagResolutionUnit, 2, unit))
-        return false;
+        return fail(kDirectoryDamaged);
     SetTiffDensity(xDensity > 0 ? xDensity : yDensity, unit, res);
 
     uint32_t rowsPerStrip = 0;
-    if (!Single(f, d, TagRowsPerStrip, height, rowsPerStrip)) return false;
+    if (!Single(f, d, TagRowsPerStrip, height, rowsPerStrip)) return fail(kDirectoryDamaged);
     rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height);
     const uint64_t rowBytes = bits == 1 ? (uint64_t(width) + 7) / 8 : uint64_t(width) * uint64_t(bits / 8);
     // Strips may share bytes, but rows cannot come from more bytes than there are:
     // otherwise a small file could fill the largest image from one row.
-    if (uint64_t(height) * rowBytes > file.Length()) return false;
+    if (uint64_t(height) * rowBytes > file.Length()) return fail(kReadEndsEarly);
     const uint32_t stripCount = (height + rowsPerStrip - 1) / rowsPerStrip;
     const NEntry& offsets = d[TagStripOffsets];
     const NEntry& counts = d[TagStripByteCounts];
-    if (!offsets.present || offsets.count < stripCount) return false;
+    if (!offsets.present || offsets.count < stripCount) return fail(kDirectoryDamaged);
     std::vector<NStrip> strips;
     for (uint32_t s = 0; s < stripCount; ++s) {
         uint32_t offset = 0, count = 0;
         const int rows = int(std::min<uint32_t>(rowsPerStrip, height - s * rowsPerStrip));
         const uint64_t need = uint64_t(rows) * rowBytes;
-        if (!f.Element(offsets, s, d.at[TagStripOffsets - TagWidth], offset) || !f.Has(offset, need)) return false;
+        if (!f.Element(offsets, s, d.at[TagStripOffsets - TagWidth], offset)) return fail(kDirectoryDamaged);
+        if (!f.Has(offset, need)) return fail(kReadEndsEarly);
         if (counts.present && (!f.Element(counts, s, d.at[TagStripByteCounts - TagWidth], count) || count < need))
-            return false;
+            return fail(kReadDataDamaged);
         strips.push_back({offset, rows});
     }
-    if ((bits == 1 && !image1) || (bits == 8 && !image8) || (bits == 24 && !image32)) return false;
+    if ((bits == 1 && !image1) || (bits == 8 && !image8) || (bits == 24 && !image32))
+        return refuse(bits == 24 ? "in colour" : "in grey or black and white");
     const int w = int(width), h = int(height);
-    if (bits == 1 ? !image1->Resize(w, h) : bits == 8 ? !image8->Resize(w, h) : !image32->Resize(w, h)) return false;
+    if (bits == 1 ? !image1->Resize(w, h) : bits == 8 ? !image8->Resize(w, h) : !image32->Resize(w, h))
+        return fail(kReadNoMemory);
 
     const bool invert = photometric == 1;
     int y = 0;

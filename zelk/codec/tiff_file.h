@@ -32,7 +32,9 @@ void SetTiffDensity(double density, uint32_t unit, int& resolution);
 // the images are unchanged, bits may be set. The callback gets rows as progress.
 // A side above maxSide is refused from the directory, before anything is allocated,
 // and so are strips that would reuse bytes to fill more rows than the file holds.
+// On false why (when given) is the user's sentence of what is wrong or not read here.
 bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resolution, int& bits,
-              const std::wstring& path, TProgressCallback callback, int maxSide = 32760);
+              const std::wstring& path, TProgressCallback callback, int maxSide = 32760,
+              std::string* why = nullptr);
 
 } // namespace zelk
