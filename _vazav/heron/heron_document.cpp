@@ -144,14 +144,23 @@ NHeronFileResult Guarded(HeronCanvas& canvas, const THeronProgress& progress,
 
 // ---- opening ----
 
+// Why a package did not open, the same whether opened or its layers added: the
+// reader's code where it set one, else what its header shows.
+NHeronFileResult PackageFailed(const std::wstring& path, int32_t detail)
+{
+    if (detail == kQvoErrorMemory) return Failed(Code::OutOfMemory, QvoText(detail), detail);
+    if (detail == kQvoErrorXml) return Failed(Code::Damaged, QvoText(detail), detail);
+    const std::string why = detail == kQvoErrorNone ? CVazavFileQVP::HeaderFailureText(path) : std::string();
+    if (why.empty())
+        return Failed(Code::ReadFailed, QStringLiteral("The document could not be read."), detail);
+    return Failed(Code::ReadFailed, QString::fromStdString(why), detail);
+}
+
 NHeronFileResult ReadQvp(CVazavEngine& engine, const std::wstring& path, const NFileRoad& road)
 {
     CQVOOpenInfo info;
     if (!CVazavFileQVP::Open(&engine, path, nullptr, &info, road.Callback())) {
-        const int32_t detail = info.errorCode;
-        if (detail == kQvoErrorMemory) return Failed(Code::OutOfMemory, QvoText(detail), detail);
-        if (detail == kQvoErrorXml) return Failed(Code::Damaged, QvoText(detail), detail);
-        return Failed(Code::ReadFailed, QStringLiteral("The document could not be read."), detail);
+        return PackageFailed(path, info.errorCode);
     }
     NHeronFileResult r;
     for (const std::wstring& name : info.missingLayers) r.damagedLayers << QString::fromStdWString(name);
@@ -478,9 +487,7 @@ NHeronFileResult HeronDocument::Append(HeronCanvas& canvas, const std::wstring& 
         }
         run.DirtyAll();
         if (!read) {
-            const int32_t detail = info.errorCode;
-            if (detail == kQvoErrorMemory) return Failed(Code::OutOfMemory, QvoText(detail), detail);
-            return Failed(Code::ReadFailed, QStringLiteral("The document could not be read."), detail);
+            return PackageFailed(path, info.errorCode);
         }
         // The added layers are in no file yet: closing the document must ask.
         e.Edit();

@@ -7,6 +7,7 @@
 #include "_vazav/qvp/qvo_document_info.h"
 #include "_vazav/qvp/qvo_open_info.h"
 #include "_vazav/qvp/qvp_temp_files.h"
+#include "zelk/codec/read_failure.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/nstring.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -141,6 +143,29 @@ bool CVazavFileQVP::IsValid(const std::wstring& path)
     uint64_t size = 0;
     return ReadHeader(path, pack, size, false) && size < PACKAGE_MAX &&
            uint64_t(HEADER_SIZE) + pack.xmlSize + pack.binSize == size;
+}
+
+std::string CVazavFileQVP::HeaderFailureText(const std::wstring& path)
+{
+    const std::string kind = "MistHeron";
+    if (!IsFileExists(path) || IsFolderExists(path))
+        return ReadFailureText(kind, "the file cannot be opened");
+    const uint64_t fileSize = GetFileSize(path);
+    if (fileSize == 0) return EmptyFileText(kind);
+    unsigned char bytes[HEADER_SIZE] = {};
+    const int got = int(std::min<uint64_t>(fileSize, HEADER_SIZE));
+    CFileSeek file;
+    if (!file.OpenRead(path) || !file.Read(bytes, got))
+        return ReadFailureText(kind, "the file cannot be opened");
+    if (std::memcmp(bytes, kMagic, size_t(std::min(got, 8))) != 0)
+        return ReadFailureText(kind, kReadOtherKind);
+    if (got < HEADER_SIZE) return ReadFailureText(kind, kReadEndsEarly);
+    const uint32_t xmlSize = GetLE32(bytes + 12), binSize = GetLE32(bytes + 16);
+    if (GetLE32(bytes + 8) != 0 || xmlSize > XML_MAX ||
+        uint64_t(HEADER_SIZE) + xmlSize + binSize >= PACKAGE_MAX)
+        return ReadFailureText(kind, "its header is damaged");
+    if (uint64_t(HEADER_SIZE) + xmlSize > fileSize) return ReadFailureText(kind, kReadEndsEarly);
+    return std::string();
 }
 
 bool CVazavFileQVP::IsValidStrict(const std::wstring& path)

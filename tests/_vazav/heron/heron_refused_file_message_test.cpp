@@ -5,6 +5,7 @@
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
+#include "tests/_vazav/qvp/qvp_test_util.h"
 #include "tests/zelk/codec/codec_test_util.h"
 #include "tests/zelk/codec/psd_test_file.h"
 
@@ -250,6 +251,44 @@ TEST_F(RefusedFileMessage, TheUndamagedFilesRead)
     ASSERT_TRUE(WriteBytes(tmp.Path(std::string("e.psd")), LayeredPsd()));
     const NHeronFileResult opened = HeronDocument::Open(fresh, tmp.WPath("e.psd"));
     EXPECT_TRUE(opened.Ok()) << opened.message.toStdString();
+}
+
+// A package whose header keeps it from opening says so, whether opened or its layers
+// added to the document in hand, which keeps its layers.
+TEST_F(RefusedFileMessage, APackageRefusedByItsHeaderSaysWhy)
+{
+    NTempFolder tmp;
+    const NBytes package =
+        PackageBytes(DocXml("<Layer name=\"ink\" width=\"64\" height=\"48\" type=\"folder\" "
+                            "id=\"1\"/>"),
+                     {});
+    const std::string cut = "The MistHeron file could not be read: the file ends before the picture does.";
+    const std::string header = "The MistHeron file could not be read: its header is damaged.";
+    const std::string other = "The MistHeron file could not be read: it is not a file of that kind.";
+    const NRefusal cases[] = {
+        {"empty.qvp", NBytes(), "The MistHeron file is empty."},
+        {"head.qvp", Cut(package, 12), cut},
+        {"xml.qvp", Cut(package, 40), cut},
+        {"text.qvp", NBytes(200, 'x'), other},
+        {"psd.qvp", FlatPsd().Build(), other},
+        {"reserved.qvp", Patched(package, 8, LE32(1)), header},
+        {"huge.qvp", Patched(package, 16, LE32(0xFFFFFFF0u)), header},
+    };
+    for (const NRefusal& c : cases) {
+        ASSERT_TRUE(WriteBytes(tmp.Path(std::string(c.name)), c.bytes)) << c.name;
+        const std::wstring path = tmp.WPath(c.name);
+        const NHeronFileResult added = HeronDocument::Append(canvas, path);
+        EXPECT_FALSE(added.Ok()) << c.name;
+        EXPECT_EQ(added.message.toStdString(), c.said) << c.name << " added";
+        EXPECT_EQ(canvas.Engine().LayerNum(), layers) << c.name;
+        HeronManager m;
+        HeronCanvas fresh(&m);
+        const NHeronFileResult opened = HeronDocument::Open(fresh, path);
+        EXPECT_FALSE(opened.Ok()) << c.name;
+        EXPECT_EQ(opened.message.toStdString(), c.said) << c.name << " opened";
+    }
+    ASSERT_TRUE(WriteBytes(tmp.Path(std::string("sound.qvp")), package));
+    EXPECT_TRUE(HeronDocument::Append(canvas, tmp.WPath("sound.qvp")).Ok());
 }
 
 } // namespace
