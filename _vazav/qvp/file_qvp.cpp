@@ -164,7 +164,10 @@ std::string CVazavFileQVP::HeaderFailureText(const std::wstring& path)
     if (GetLE32(bytes + 8) != 0 || xmlSize > XML_MAX ||
         uint64_t(HEADER_SIZE) + xmlSize + binSize >= PACKAGE_MAX)
         return ReadFailureText(kind, "its header is damaged");
-    if (uint64_t(HEADER_SIZE) + xmlSize > fileSize) return ReadFailureText(kind, kReadEndsEarly);
+    const uint64_t end = uint64_t(HEADER_SIZE) + xmlSize + binSize;
+    if (end > fileSize) return ReadFailureText(kind, kReadEndsEarly);
+    if (end < fileSize)
+        return ReadFailureText(kind, "its header is damaged (its parts do not fill the file)");
     return std::string();
 }
 

@@ -46,7 +46,8 @@ public:
     // IsValid, the XML parses, and every raster or text layer's pixel chunk exists.
     static bool IsValidStrict(const std::wstring& path);
     // Why the package's header keeps it from opening, for the user: the file is empty,
-    // cut short, of another kind or its header is damaged; "" when the header is sound.
+    // cut short, of another kind or its header is damaged or its sizes do not add up
+    // to the file's; "" when the header is sound.
     static std::string HeaderFailureText(const std::wstring& path);
 
     // Writes the document as a package at path. On failure the old file at path

@@ -43,6 +43,16 @@ TKind KindOf(const QString& ext)
     return TKind::Unknown;
 }
 
+// Which kinds of file are opened, for a file of another kind.
+QString NotOpenedKindText(const QString& ext)
+{
+    QStringList kinds = {QStringLiteral("qvp")};
+    kinds << zelk::QtImageExts() << QStringLiteral("psd");
+    for (QString& k : kinds) k.prepend('.');
+    return QObject::tr("Files ending in .%1 are not opened here; the program opens %2 files.")
+        .arg(ext, kinds.join(QStringLiteral(", ")));
+}
+
 bool SideFits(int side) { return side >= 1 && side <= WidgetCanvas::MaxSide; }
 
 // Reads the file into a fresh window; null, window gone, when the read failed. The
@@ -185,7 +195,8 @@ WidgetCanvas* OpenImage(QString path, bool remember)
     }
     const TKind kind = KindOf(ext);
     if (kind == TKind::Unknown) {
-        ShowMessage(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
+        ShowMessage(QMessageBox::Warning, main,
+                    Trans_StrMain(67) + "\n\n" + NotOpenedKindText(ext) + "\n\n" + p);
         return nullptr;
     }
     if (!zelk::HM()->CanCreateData()) {
@@ -194,8 +205,10 @@ WidgetCanvas* OpenImage(QString path, bool remember)
     }
     if (remember) main->setOpenFolder(QFileInfo(p).dir().path());
     if (kind == TKind::Qvp && !zelk::CVazavFileQVP::IsValid(wp)) {
+        // The header names the fault where it shows one.
+        const QString why = QString::fromStdString(zelk::CVazavFileQVP::HeaderFailureText(wp));
         ShowMessage(QMessageBox::Critical, nullptr, Trans_StrMain(91), QMessageBox::Ok,
-                    Trans_StrMain(92).arg(p));
+                    Trans_StrMain(92).arg(p) + (why.isEmpty() ? QString() : "\n\n" + why));
         return nullptr;
     }
     std::unique_ptr<WidgetCanvas> loaded = Load(kind, wp);

@@ -230,6 +230,40 @@ INSTANTIATE_TEST_SUITE_P(
                       NBadCase{"huge psd", "huge.psd", [](const QString&) { return HugePsd(300000); }, 0,
                                QMessageBox::Warning}));
 
+// A package refused before it is read says, below which file, what its header shows.
+TEST_F(OpenRoad, ARefusedPackageSaysWhatItsHeaderShows)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* said;
+    } cases[] = {
+        {"empty.qvp", QByteArray(), "The MistHeron file is empty."},
+        {"short.qvp", QByteArray("qvopack\0", 8),
+         "The MistHeron file could not be read: the file ends before the picture does."},
+        {"text.qvp", QByteArray(300, 'x'),
+         "The MistHeron file could not be read: it is not a file of that kind."},
+    };
+    for (const auto& c : cases) {
+        boxes.shown.clear();
+        const QString path = file(c.name);
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        EXPECT_EQ(MainMisc::OpenImage(path, true), nullptr);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+        EXPECT_EQ(boxes.shown[0].informative.toStdString(),
+                  (Trans_StrMain(92).arg(QDir::toNativeSeparators(path)) + "\n\n" + c.said).toStdString())
+            << c.name;
+    }
+    const QString cut = file("cut.qvp");
+    ASSERT_TRUE(WriteBytes(cut, TruncatedQvp(dir.path())));
+    boxes.shown.clear();
+    EXPECT_EQ(MainMisc::OpenImage(cut, true), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].informative.endsWith(
+        "The MistHeron file could not be read: the file ends before the picture does."))
+        << boxes.texts().toStdString();
+}
+
 // A BMP header of width x height pixels, 24 bits, without its pixels.
 QByteArray WideBmp(qint32 width, qint32 height)
 {
@@ -294,6 +328,17 @@ INSTANTIATE_TEST_SUITE_P(
         NSaidCase{"text named as a bitmap", "notes.bmp", [] { return QByteArray(300, 'x'); },
                   "The BMP file could not be read: it is not a file of that kind."},
         NSaidCase{"empty PNG", "empty.png", [] { return QByteArray(); }, "The PNG file is empty."},
+        NSaidCase{"text named as a layered picture", "notes.psd", [] { return QByteArray(300, 'x'); },
+                  "The PSD file could not be read: it is not a file of that kind."},
+        NSaidCase{"layered picture cut in its header", "cut.psd", [] { return QByteArray("8BPS\0\1", 6); },
+                  "The PSD file could not be read: the file ends before the picture does."},
+        NSaidCase{
+            "wide layered picture", "huge.psd", [] { return HugePsd(300000); },
+            "The PSD file could not be read: the picture is larger than a canvas can be (it is 300000 x "
+            "300000 pixels; a side has 1 to 30000 pixels)."},
+        NSaidCase{"a kind not opened", "a.tif", [] { return QByteArray("II*\0", 4); },
+                  "Failed to open\n\nFiles ending in .tif are not opened here; the program opens .qvp, .png, "
+                  ".jpg, .jpeg, .jpe, .bmp, .gif, .psd files."},
         NSaidCase{
             "wide animation", "wide.apng", [] { return HugeApng(40000); },
             "The image is too large to open. It is 40000 x 40000 pixels; a canvas has 1 to 32760 pixels "
