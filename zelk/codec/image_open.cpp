@@ -197,6 +197,14 @@ bool OpenPng(CImage32& image, const std::wstring& path, int maxSide, int& resolu
     }
 }
 
+// Whether the file's header names CMYK colours.
+bool PsdIsCmyk(const std::wstring& path)
+{
+    CFileSeek file;
+    NPSDHeader h;
+    return file.OpenRead(path) && CPSDUtil::ReadHeader(file, &h) && h.mode == 4;
+}
+
 bool OpenByExt(CImage32& image, const std::wstring& path, const std::wstring& ext, int& resolution, int& bits,
                int maxSide, std::string& why)
 {
@@ -223,6 +231,9 @@ bool OpenByExt(CImage32& image, const std::wstring& path, const std::wstring& ex
     if (ext == L".psd") {
         if (OpenPSD(path, &image, maxSide)) return true;
         why = CPSDUtil::FailureText(path, maxSide);
+        // A sound CMYK file is read by the layered reader alone, which converts its colours.
+        if (why.empty() && PsdIsCmyk(path))
+            why = ReadFailure(ext, "its CMYK colours are read only when it is opened as a document");
         if (why.empty()) why = ReadFailure(ext, kReadDataDamaged);
         return false;
     }

@@ -231,6 +231,27 @@ TEST_F(RefusedFileMessage, EachFaultIsNamedTheSameWhenOpenedOrImported)
     }
 }
 
+// A sound CMYK file is no damaged one: imported as a layer, where only the layered
+// reader could convert its colours, it says so; opened as a document it reads.
+TEST_F(RefusedFileMessage, ASoundCmykFileImportedAsALayerIsNotCalledDamaged)
+{
+    NTempFolder tmp;
+    NPsdFlat cmyk = FlatPsd();
+    cmyk.mode = 4;
+    cmyk.planes.emplace_back(12, uint8_t(0x10));
+    ASSERT_TRUE(WriteBytes(tmp.Path(std::string("cmyk.psd")), cmyk.Build()));
+    const NHeronFileResult imported = HeronDocument::Import(canvas, tmp.WPath("cmyk.psd"));
+    EXPECT_FALSE(imported.Ok());
+    EXPECT_EQ(
+        imported.message.toStdString(),
+        "The PSD file could not be read: its CMYK colours are read only when it is opened as a document.");
+    EXPECT_EQ(canvas.Engine().LayerNum(), layers);
+    HeronManager m;
+    HeronCanvas fresh(&m);
+    const NHeronFileResult opened = HeronDocument::Open(fresh, tmp.WPath("cmyk.psd"));
+    EXPECT_TRUE(opened.Ok()) << opened.message.toStdString();
+}
+
 // The fixtures themselves read, so each refusal above is the damage's.
 TEST_F(RefusedFileMessage, TheUndamagedFilesRead)
 {
