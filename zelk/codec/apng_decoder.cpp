@@ -1,6 +1,7 @@
 #include "zelk/codec/apng_decoder.h"
 
 #include "zelk/blend/blt_rect.h"
+#include "zelk/codec/read_failure.h"
 
 #include <algorithm>
 #include <climits>
@@ -366,31 +367,29 @@ std::string CApngDecoder::ErrorText(TError error)
     switch (error) {
     case CApngDecoder::ErrorNone: return std::string();
     case CApngDecoder::ErrorOpen: why = "it is not a PNG file (it lacks the PNG signature)"; break;
-    case CApngDecoder::ErrorTruncated: why = "the file ends before the picture does"; break;
+    case CApngDecoder::ErrorTruncated: why = kReadEndsEarly; break;
     case CApngDecoder::ErrorCRC: why = "a chunk is damaged (its checksum does not match)"; break;
     case CApngDecoder::ErrorHeader: why = "its header is missing or states an unknown kind of picture"; break;
-    case CApngDecoder::ErrorTooLarge: why = "the picture is larger than a canvas can be"; break;
+    case CApngDecoder::ErrorTooLarge: why = kReadTooLarge; break;
     case CApngDecoder::ErrorChunk: why = "a chunk has the wrong length, value or place"; break;
     case CApngDecoder::ErrorFrame: why = "an animation frame lies outside the picture"; break;
     case CApngDecoder::ErrorData:
         why = "the image data is damaged (it does not inflate or uses an unknown row filter)";
         break;
-    case CApngDecoder::ErrorMemory: why = "there is not enough memory for it"; break;
+    case CApngDecoder::ErrorMemory: why = kReadNoMemory; break;
     }
-    return std::string("The PNG file could not be read: ") + why + ".";
+    return ReadFailureText("PNG", why);
 }
 
 namespace {
 
 bool IsEmptyFile(const std::wstring& path) { return IsFileExists(path) && GetFileSize(path) == 0; }
 
-const char* const kEmptyText = "The PNG file is empty.";
-
 } // namespace
 
 std::string CApngDecoder::FailureText(const std::wstring& path)
 {
-    if (IsEmptyFile(path)) return kEmptyText;
+    if (IsEmptyFile(path)) return EmptyFileText("PNG");
     CApngDecoder decoder;
     if (decoder.Open(path)) {
         CImage32 frame;
@@ -410,7 +409,7 @@ bool CApngDecoder::Decode(const std::wstring& path, std::vector<CImage32>& frame
     CApngDecoder decoder;
     // Said by the decoder that met the fault: a later frame's damage is no first frame's.
     const auto fail = [&] {
-        if (why) *why = IsEmptyFile(path) ? std::string(kEmptyText) : ErrorText(decoder.Error());
+        if (why) *why = IsEmptyFile(path) ? EmptyFileText("PNG") : ErrorText(decoder.Error());
         return false;
     };
     if (!decoder.Open(path)) return fail();
