@@ -99,16 +99,45 @@ NBytes SmallTiff()
     return b;
 }
 
+// An icon whose one entry is image; the directory's sides say 2 x 2 whatever the image
+// states, as the reader takes the image's own.
+NBytes IcoOf(const NBytes& image)
+{
+    NBytes b = {0, 0, 1, 0, 1, 0, 2, 2, 0, 0, 1, 0, 32, 0};
+    PutBytes(b, LE32(uint32_t(image.size())));
+    PutBytes(b, LE32(22));
+    PutBytes(b, image);
+    return b;
+}
+
 // An icon whose one entry is a 2 x 2 PNG.
 NBytes SmallIco()
 {
     NPngBuilder png;
     png.Ihdr(2, 2).Idat(RgbaRows({0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu}, 2, 2)).Iend();
-    NBytes b = {0, 0, 1, 0, 1, 0, 2, 2, 0, 0, 1, 0, 32, 0};
-    PutBytes(b, LE32(uint32_t(png.bytes.size())));
-    PutBytes(b, LE32(22));
-    PutBytes(b, png.bytes);
-    return b;
+    return IcoOf(png.bytes);
+}
+
+// A PNG entry whose header states width x height; its data is never reached.
+NBytes PngIco(uint32_t width, uint32_t height)
+{
+    NPngBuilder png;
+    png.Ihdr(width, height).Idat(RgbaRows({0xFF0000FFu}, 1, 1)).Iend();
+    return IcoOf(png.bytes);
+}
+
+// A 32-bit bitmap entry stating width x height (its stored height counts the mask's
+// rows too): its pixels and mask whole for a small one, a few bytes for a large one.
+NBytes DibIco(uint32_t width, uint32_t height)
+{
+    NBytes dib;
+    for (uint32_t v : {40u, width, 2 * height}) PutBytes(dib, LE32(v));
+    PutBytes(dib, LE16(1));
+    PutBytes(dib, LE16(32));
+    dib.resize(40, 0);
+    const uint64_t pixels = uint64_t(width) * 4 * height + (uint64_t(width) + 31) / 32 * 4 * height;
+    dib.insert(dib.end(), size_t(std::min<uint64_t>(pixels, 4096)), 0x80);
+    return IcoOf(dib);
 }
 
 struct NRefusal {
@@ -189,6 +218,20 @@ std::vector<NRefusal> Refusals()
          "The CUR file could not be read: the file ends before the picture does."},
         {"png data.ico", Patched(ico, 22 + 8 + 8, BE32(0)),
          "The ICO file could not be read: its header is damaged or states no size."},
+        {"wide.ico", PngIco(40000, 100),
+         "The ICO file could not be read: the picture is larger than a canvas can be (it is 40000 x 100 "
+         "pixels; a side has 1 to 32760 pixels)."},
+        {"tall.cur", Patched(PngIco(3, 32761), 2, LE16(2)),
+         "The CUR file could not be read: the picture is larger than a canvas can be (it is 3 x 32761 "
+         "pixels; a side has 1 to 32760 pixels)."},
+        {"wide bitmap.ico", DibIco(40000, 5),
+         "The ICO file could not be read: the picture is larger than a canvas can be (it is 40000 x 5 "
+         "pixels; a side has 1 to 32760 pixels)."},
+        {"tall bitmap.ico", DibIco(4, 32761),
+         "The ICO file could not be read: the picture is larger than a canvas can be (it is 4 x 32761 "
+         "pixels; a side has 1 to 32760 pixels)."},
+        {"bitmap rows.ico", Patched(Cut(DibIco(4, 4), 22 + 40 + 20), 14, LE32(40 + 20)),
+         "The ICO file could not be read: the image data is damaged."},
     };
 }
 
@@ -259,14 +302,17 @@ TEST_F(RefusedFileMessage, TheUndamagedFilesRead)
     const struct {
         const char* name;
         NBytes bytes;
-    } sound[] = {
-        {"a.psd", LayeredPsd()}, {"b.psd", FlatPsd().Build()}, {"c.tif", SmallTiff()}, {"d.ico", SmallIco()}};
+    } sound[] = {{"a.psd", LayeredPsd()},
+                 {"b.psd", FlatPsd().Build()},
+                 {"c.tif", SmallTiff()},
+                 {"d.ico", SmallIco()},
+                 {"f.ico", DibIco(4, 4)}};
     for (const auto& s : sound) {
         ASSERT_TRUE(WriteBytes(tmp.Path(std::string(s.name)), s.bytes)) << s.name;
         const NHeronFileResult r = HeronDocument::Import(canvas, tmp.WPath(s.name));
         EXPECT_TRUE(r.Ok()) << s.name << ": " << r.message.toStdString();
     }
-    EXPECT_EQ(canvas.Engine().LayerNum(), layers + 4);
+    EXPECT_EQ(canvas.Engine().LayerNum(), layers + 5);
     HeronManager m;
     HeronCanvas fresh(&m);
     ASSERT_TRUE(WriteBytes(tmp.Path(std::string("e.psd")), LayeredPsd()));
