@@ -327,11 +327,17 @@ int EventPaste(CVazavEditContext& event, QPainter* painter, TClipRead* read)
     const TClipRead found = ReadClipImage(&colour, &grey, &mono, &kind, QT_IMAGE_MAX_SIDE);
     if (read) *read = found;
     if (found != TClipRead::Read) return 0;
+    bool added = false;
     switch (kind) {
-    case CLIP_KIND_32: EventLayerAdd(event, &colour, "Paste (32bpp)"); break;
-    case CLIP_KIND_8: EventLayerAdd(event, &grey, "Paste (8bpp)"); break;
-    case CLIP_KIND_1: EventLayerAdd(event, &mono, "Paste (1bpp)"); break;
+    case CLIP_KIND_32: added = EventLayerAdd(event, &colour, "Paste (32bpp)"); break;
+    case CLIP_KIND_8: added = EventLayerAdd(event, &grey, "Paste (8bpp)"); break;
+    case CLIP_KIND_1: added = EventLayerAdd(event, &mono, "Paste (1bpp)"); break;
     default: return 0;
+    }
+    // Refused for want of a layer: the user is told why, as for a picture refused.
+    if (!added && !event.Core()->CanAddLayer()) {
+        if (read) *read = TClipRead::NoRoom;
+        return 0;
     }
     return EDIT_PASTE_UPDATE;
 }

@@ -44,7 +44,8 @@ int EventCut(CVazavEditContext& event);
 // copy position when the last copy came from this document, else at (0, 0). 0 when
 // the clipboard holds no image or refuses it (sizes outside 1 ... 32760, damaged
 // data); the painter is not used. read (may be null) tells what the clipboard's read
-// found, so that the caller can say why nothing was pasted.
+// found, so that the caller can say why nothing was pasted, or NoRoom when the picture
+// needed a layer of its own and the document holds as many as it may.
 int EventPaste(CVazavEditContext& event, QPainter* painter, TClipRead* read = nullptr);
 
 } // namespace zelk

@@ -206,6 +206,12 @@ int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own, TClipRead* read)
     CVazavEngine& target = *canvas->Data()->Core();
     CVazavUndo& undo = *canvas->Data()->Undo();
     CVazavEngine& clip = *m_clipboard.Data()->Core();
+    // Part of a folder or of a selection would pass for the whole copy.
+    if (target.LayerNum() + clip.LayerNum() > CVazavEngine::LAYER_MAX) {
+        if (read) *read = TClipRead::NoRoom;
+        return PASTE_UPDATE;
+    }
+    if (read) *read = TClipRead::Read;
     const NRECT& origin = m_clipboard.Origin();
     const int next = target.MaxLayerID() + 1;
     static const char* const name = "Paste Own Clipboard";

@@ -124,7 +124,8 @@ public:
     // ---- clipboard ----
     void EventCopy(HeronCanvas* canvas);
     // own 0: the system clipboard's image, read (may be null) telling what its read
-    // found; own 1: the private clipboard.
+    // found; own 1: the private clipboard. A document without room for every layer
+    // the paste brings is left as it was, read then NoRoom.
     int32_t EventPaste(HeronCanvas* canvas, int own, TClipRead* read = nullptr);
     bool HasClipboardSystem() const;
     bool HasClipboardOwn() const { return m_clipboard.Data() != nullptr; }

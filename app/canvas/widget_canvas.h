@@ -228,6 +228,8 @@ public:
     static QString saveAsFilter();
     // What a paste or a new canvas from the clipboard tells of a picture that does not read.
     static QString ClipboardUnreadableText();
+    // A paste that needs more layers than the document has room for.
+    static QString ClipboardNoRoomText();
     void fileSaveWorkSpace();
     // The path and format a dialog would ask for, for tests: when set, saveAsPath and
     // dateFileName return it instead of asking.

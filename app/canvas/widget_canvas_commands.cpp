@@ -111,11 +111,19 @@ void WidgetCanvas::onEditPaste()
         CanvasWarning(this, Trans_StrChild(102));
     else if (read == zelk::TClipRead::Failed)
         CanvasWarning(this, ClipboardUnreadableText());
+    else if (read == zelk::TClipRead::NoRoom)
+        CanvasWarning(this, ClipboardNoRoomText());
 }
 
 QString WidgetCanvas::ClipboardUnreadableText()
 {
     return tr("The image on the clipboard could not be read.");
+}
+
+QString WidgetCanvas::ClipboardNoRoomText()
+{
+    return tr("The clipboard could not be pasted: a document holds at most %1 layers.")
+        .arg(zelk::CVazavEngine::LAYER_MAX);
 }
 
 void WidgetCanvas::onEditTrimming()

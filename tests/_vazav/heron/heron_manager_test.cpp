@@ -194,6 +194,44 @@ TEST(HeronManagerClipboard, APasteOfOneOrSeveralLayersMarksOnlyTheTargetChanged)
     }
 }
 
+// A document near its layer limit takes a paste whole or not at all: part of a folder
+// or of several layers would pass for the copy. Refused, it is left as it was and the
+// caller hears why.
+TEST(HeronManagerClipboard, APasteWithoutRoomForEveryLayerLeavesTheDocumentAsItWas)
+{
+    const struct {
+        const char* name;
+        bool folder;
+        int room;
+        bool pasted;
+    } cases[] = {
+        {"folder pair, room for one", true, 1, false}, {"folder pair, no room", true, 0, false},
+        {"folder pair, room for both", true, 2, true}, {"one layer, no room", false, 0, false},
+        {"one layer, room for it", false, 1, true},
+    };
+    for (const auto& c : cases) {
+        NPasteFixture f;
+        if (c.folder) f.MakeFolderPair();
+        f.m.EventCopy(&f.source);
+        CVazavEngine& t = *f.target.Core();
+        while (t.LayerNum() < CVazavEngine::LAYER_MAX - c.room) {
+            int index = -1;
+            t.AppendLayer(&index)->Initialize(Layer32Bpp, 64, 48, &t);
+        }
+        t.SetActive(0);
+        t.Save();
+        const int before = t.LayerNum(), steps = f.target.Data()->Undo()->Count();
+        TClipRead read = TClipRead::Read;
+        EXPECT_EQ(f.m.EventPaste(&f.target, 1, &read), 0xAA0) << c.name;
+        const int added = c.folder ? 2 : 1;
+        EXPECT_EQ(read, c.pasted ? TClipRead::Read : TClipRead::NoRoom) << c.name;
+        EXPECT_EQ(t.LayerNum(), c.pasted ? before + added : before) << c.name;
+        EXPECT_EQ(f.target.Data()->Undo()->Count(), c.pasted ? steps + 1 : steps) << c.name;
+        EXPECT_EQ(t.IsEdit(), c.pasted) << c.name;
+        if (!c.pasted) EXPECT_EQ(t.ActiveIndex(), 0) << c.name;
+    }
+}
+
 TEST(HeronManagerClipboard, AnEmptySelectionCopiesTheWholeCanvasAndNothingPastesTheSameFlags)
 {
     NPasteFixture f;
@@ -237,6 +275,30 @@ TEST(HeronManagerClipboard, TheSystemClipboardCarriesTheCopyAndPastesAsALayer)
     QGuiApplication::clipboard()->clear();
     EXPECT_EQ(f.m.EventPaste(&f.target, 0), 0xAA0);
     EXPECT_EQ(t.LayerNum(), 3);
+}
+
+// The system clipboard's picture needs a layer of its own too: at a full stack the
+// caller hears why nothing came.
+TEST(HeronManagerClipboard, ThePictureOfTheSystemClipboardIsRefusedAtAFullStack)
+{
+    NPasteFixture f;
+    if (const char* why = test::ClipboardUnusable(); why && *why) GTEST_SKIP() << why;
+    f.source.Core()->LayerAt(0)->Img32().Fill(MakeBpp32(0xff204060u));
+    f.m.EventCopy(&f.source);
+    ASSERT_TRUE(f.m.HasClipboardSystem());
+    CVazavEngine& t = *f.target.Core();
+    for (int room : {1, 0}) {
+        while (t.LayerNum() < CVazavEngine::LAYER_MAX - room) {
+            int index = -1;
+            t.AppendLayer(&index)->Initialize(Layer32Bpp, 64, 48, &t);
+        }
+        const int before = t.LayerNum();
+        TClipRead read = TClipRead::NoImage;
+        f.m.EventPaste(&f.target, 0, &read);
+        EXPECT_EQ(read, room ? TClipRead::Read : TClipRead::NoRoom) << room;
+        EXPECT_EQ(t.LayerNum(), room ? before + 1 : before) << room;
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(HeronManager, TheSaveReserveIsTheLargestLayerImageAndAtLeast64MiB)
