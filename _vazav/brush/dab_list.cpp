@@ -235,14 +235,23 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
     int segmentIndex = 0;
     CStrokePoint pt;
     double segmentLength = 0.0;
-    while (pos < to) {
+    // The walk stops short of the last point by up to one sample. The dot pen's shapes
+    // take one sample more, on that point itself, so that anti-aliased their last dot
+    // is as solid as a click's; every other stroke keeps its spacing.
+    bool endSample = m_type == BrushDot && m_shapeMode && to >= 1 && to < stroke->Num();
+    while (pos < to || endSample) {
+        const bool atEnd = !(pos < to);
+        if (atEnd) endSample = false;
         // Nearly every sample lies in the last one's segment: told by two comparisons,
         // which the branch predictor runs ahead of, where the floor would hold up the
         // next sample's position by its latency. Either way f is pos - i.
         const double lastStart = lastIndex;
         int i = lastIndex;
         double f = pos - lastStart;
-        if (__builtin_expect(!(pos >= lastStart && pos < lastStart + 1.0), 0)) {
+        if (atEnd) {
+            i = to - 1;
+            f = 1.0;
+        } else if (__builtin_expect(!(pos >= lastStart && pos < lastStart + 1.0), 0)) {
             i = int(std::floor(pos));
             f = pos - i;
         }
@@ -285,7 +294,7 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
             // Most samples past the first are dabs, and each needs its distance; the
             // few short of the spacing are told apart without it.
             const bool tooShort =
-                !scriptInterval && !m_firstDraw[u] && ClearlyShort(dx, dy, threshold, radii);
+                !atEnd && !scriptInterval && !m_firstDraw[u] && ClearlyShort(dx, dy, threshold, radii);
             double distance = 0.0;
             if (!tooShort) {
                 distance = Distance(dx, dy);
@@ -293,7 +302,7 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
             }
             const bool spaced =
                 !tooShort && (scriptInterval || m_firstDraw[u] || ClearlyLong(distance, threshold, radii) ||
-                              distance / radii >= threshold);
+                              distance / radii >= threshold || (atEnd && distance > 0.0));
             if (spaced) {
                 int count = 1;
                 if (needsDir) {
@@ -358,6 +367,7 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
                 }
             }
         }
+        if (atEnd) break;
         // A broken increment (not finite, not positive) would never leave the segment.
         if (!(increment > 0.0) || !std::isfinite(increment)) increment = 1.0;
         pos += increment;

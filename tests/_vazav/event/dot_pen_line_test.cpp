@@ -44,7 +44,17 @@ TPixels ClickDot(const NView& v, int n, bool aa, double x, double y)
     ShowDotPen(c, v, n, aa);
     c.Stroke({{x, y}});
     int partial = 0;
-    return Inked(c, &partial);
+    const TPixels inked = Inked(c, &partial);
+    EXPECT_EQ(partial, 0) << "the click's dot";
+    return inked;
+}
+
+// How many of the pixels are not fully covered.
+int PartlyCovered(const NStrokeCanvas& c, const TPixels& pixels)
+{
+    int partly = 0;
+    for (const auto& [x, y] : pixels) partly += c.layer->Img32().PixelGetAverage(x, y, 0).a != 255;
+    return partly;
 }
 
 using TDraw = std::function<void(NStrokeCanvas&, double, double, double, double)>;
@@ -87,7 +97,10 @@ TEST(DotPenLine, AStraightLineEndsOnTheDotsAClickPaintsAndHasNoGap)
     const NWay ways[] = {{"Shift line", ShiftLine}, {"line shape", ShapeLine}, {"polyline", Polyline}};
     // Middles of screen pixels, as the window hands the pointer on, across and slanted,
     // on the picture at every zoom of the table.
-    const double lines[][4] = {{42.5, 45.5, 110.5, 45.5}, {45.5, 35.5, 100.5, 80.5}};
+    const double lines[][4] = {{42.5, 45.5, 110.5, 45.5},
+                               {45.5, 35.5, 100.5, 80.5},
+                               {50.5, 36.5, 50.5, 73.5},
+                               {100.5, 40.5, 43.5, 50.5}};
     for (const NWay& w : ways)
         for (const NView& v : kViews)
             for (int n = 1; n <= 4; ++n)
@@ -108,6 +121,10 @@ TEST(DotPenLine, AStraightLineEndsOnTheDotsAClickPaintsAndHasNoGap)
                         if (!aa) EXPECT_EQ(partial, 0);
                         EXPECT_TRUE(Contains(inked, a));
                         EXPECT_TRUE(Contains(inked, b));
+                        // Each end is a whole dot, as solid as the click's, whatever the
+                        // line's length leaves over from its dab spacing.
+                        EXPECT_EQ(PartlyCovered(c, a), 0);
+                        EXPECT_EQ(PartlyCovered(c, b), 0);
                         NBox want, got;
                         want.Add(a);
                         want.Add(b);
