@@ -202,4 +202,44 @@ TEST_F(ClipChoice, APastedPictureThatCannotBeReadSaysWhy)
     EXPECT_TRUE(host.prompts.isEmpty());
 }
 
+// A paste that needs more layers than the document has room for added part of a folder,
+// or nothing, without a word: it now adds nothing and says why.
+TEST_F(ClipChoice, APasteWithoutRoomForItsLayersSaysWhyAndAddsNothing)
+{
+    CopyOwn(true);
+    const int copied = zelk::HM()->Clipboard().Data()->Core()->LayerNum();
+    ASSERT_EQ(copied, 3);
+    PutSystem();
+    zelk::CVazavEngine& e = *C().Core();
+    // Room for all but one of the folder's layers.
+    while (e.LayerNum() < zelk::CVazavEngine::LAYER_MAX - copied + 1) {
+        int pos = 0;
+        ASSERT_NE(e.AddLayer32(&pos, false, false), nullptr);
+    }
+    // The clipboard question itself comes as a prompt of no text.
+    const auto told = [this] {
+        QStringList t = host.prompts;
+        t.removeAll(QString());
+        return t;
+    };
+    const QString said = WidgetCanvas::ClipboardNoRoomText();
+    EXPECT_EQ(said, "The clipboard could not be pasted: a document holds at most 1024 layers.");
+    host.prompts.clear();
+    Paste(0);
+    EXPECT_EQ(Added(), 0) << "the layer clipboard";
+    EXPECT_EQ(told(), QStringList{said});
+    // The system clipboard's picture still finds room for its one layer, and then none.
+    host.prompts.clear();
+    Paste(1);
+    EXPECT_EQ(Added(), 1);
+    EXPECT_TRUE(told().isEmpty());
+    while (e.LayerNum() < zelk::CVazavEngine::LAYER_MAX) {
+        int pos = 0;
+        ASSERT_NE(e.AddLayer32(&pos, false, false), nullptr);
+    }
+    Paste(1);
+    EXPECT_EQ(Added(), 0) << "the system clipboard";
+    EXPECT_EQ(told(), QStringList{said});
+}
+
 } // namespace
