@@ -439,6 +439,40 @@ TEST_F(BrushEngineTest, SamplingGridFollowsTheMotion)
     }
 }
 
+TEST_F(BrushEngineTest, ListedDabsTakeTheGridOfTheirOwnMotion)
+{
+    // A stroke that runs along one axis and turns onto the other: each listed dab
+    // past the first takes the grid of the move from the dab before it, coarse along
+    // the motion and fine across it.
+    struct NLeg {
+        double dx, dy;
+        int samples, stepX, stepY;
+    };
+    const NLeg legs[] = {{40, 0, 25, 5, 1}, {0, 30, 25, 1, 5}, {-35, 0, 25, 5, 1}};
+    brush.SetSize(6.0, true);
+    info = CVazavBrushUpdateInfo(&brush);
+    stroke.Clear();
+    stroke.m_curve = false;
+    double x = 60, y = 60;
+    AddPoint(x, y);
+    for (const NLeg& leg : legs) AddPoint(x += leg.dx, y += leg.dy);
+    std::vector<CVazavBrushFragment> list;
+    ASSERT_TRUE(engine.GetFragList(list, &stroke, &info, &dirty, 0));
+    int seen[3] = {0, 0, 0};
+    for (size_t k = 1; k < list.size(); ++k) {
+        const CVazavBrushFragment& f = list[k];
+        // The dabs at a corner are moved off the new leg by the one before it.
+        if (f.m_t < 0.1) continue;
+        ASSERT_LT(f.m_index, 3) << "dab " << k;
+        const NLeg& leg = legs[f.m_index];
+        ++seen[f.m_index];
+        EXPECT_EQ(f.m_samples, leg.samples) << "dab " << k << " leg " << f.m_index;
+        EXPECT_EQ(f.m_stepX, leg.stepX) << "dab " << k << " leg " << f.m_index;
+        EXPECT_EQ(f.m_stepY, leg.stepY) << "dab " << k << " leg " << f.m_index;
+    }
+    for (int n : seen) EXPECT_GT(n, 20);
+}
+
 TEST_F(BrushEngineTest, FirstUpdateWithOnePointGivesOneDab)
 {
     AddPoint(40.5, 30.25);
