@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace zelk {
@@ -87,6 +88,44 @@ struct NImageRows {
     int Head(const detail::NRotZoomLines&) const { return 0; }
 };
 
+// A staged box turned over its diagonal, row i of the buffer (stride apart) holding
+// column i of the box: a run down the box's columns runs along the buffer's rows, which
+// the widest vector level reads from a few registers, where down the columns it takes a
+// pair load a pixel from each of two rows. The heads walk it as a transposed job.
+struct NTransposedRows {
+    const TBpp32* base;
+    ptrdiff_t stride;
+    TCpuLevel level;
+    const TBpp32* Column(int64_t i) const { return base + ptrdiff_t(i) * stride; }
+    int Head(detail::NRotZoomLines job) const
+    {
+        std::swap(job.u, job.v);
+        std::swap(job.ux, job.vx);
+        std::swap(job.lu, job.lv);
+        std::swap(job.sw, job.sh);
+        job.base = base;
+        job.stride = stride;
+        job.transposed = true;
+        return detail::RotZoomSmoothFill(level, job);
+    }
+};
+
+// The 2 x 2 block of the lookup at (i, j): the pixel, the one right of it, the one
+// below and the one below right.
+template <class Rows>
+void Neighbours(const Rows& rows, int64_t i, int64_t j, TBpp32 (&p)[4])
+{
+    const TBpp32* r0 = rows.Row(j) + i;
+    const TBpp32* r1 = rows.Row(j + 1) + i;
+    p[0] = r0[0], p[1] = r0[1], p[2] = r1[0], p[3] = r1[1];
+}
+void Neighbours(const NTransposedRows& rows, int64_t i, int64_t j, TBpp32 (&p)[4])
+{
+    const TBpp32* c0 = rows.Column(i) + j;
+    const TBpp32* c1 = rows.Column(i + 1) + j;
+    p[0] = c0[0], p[1] = c1[0], p[2] = c0[1], p[3] = c1[1];
+}
+
 // Blue and red (or green and alpha, shifted down) side by side in 16-bit lanes: with
 // weights adding up to 255 a lane's sum stays below 65536 even with the 510.
 inline uint32_t MixLanes(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t w00,
@@ -113,7 +152,7 @@ void FillSpan(TBpp32* out, const Rows rows, int sw, int sh, int64_t u, int64_t v
               int count)
 {
     for (int k = 0; k < count; ++k, u += ux, v += vx) {
-        if (!SMOOTH) {
+        if constexpr (!SMOOTH) {
             const int64_t i = u >> 16, j = v >> 16;
             if (uint64_t(i) < uint64_t(sw) && uint64_t(j) < uint64_t(sh)) out[k] = rows.Row(j)[i];
             continue;
@@ -124,9 +163,9 @@ void FillSpan(TBpp32* out, const Rows rows, int sw, int sh, int64_t u, int64_t v
             out[k].argb = 0;
             continue;
         }
-        const TBpp32* r0 = rows.Row(j) + i;
-        const TBpp32* r1 = rows.Row(j + 1) + i;
-        const TBpp32 p00 = r0[0], p10 = r0[1], p01 = r1[0], p11 = r1[1];
+        TBpp32 p[4];
+        Neighbours(rows, i, j, p);
+        const TBpp32 p00 = p[0], p10 = p[1], p01 = p[2], p11 = p[3];
         if (p00 == p10 && p00 == p01 && p00 == p11) {
             out[k] = p00;
             continue;
@@ -278,8 +317,9 @@ inline NBox SourceBox(const NRotZoomMap& m, int sw, int sh, int left, int top, i
 // not staged.
 // walk(box rows, w, h, du, dv, ahead) reads the box; direct() the source where it lies. The
 // box of the next block along, up to column right, is asked for while this one is
-// walked: without, its copy waits on memory with nothing else to do.
-template <class Rows, class Walk, class Direct>
+// walked: without, its copy waits on memory with nothing else to do. TRANSPOSED stages
+// the box turned over its diagonal (see NTransposedRows).
+template <bool TRANSPOSED, class Rows, class Walk, class Direct>
 void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left, int top, int width,
                 int height, CStage& stage, const Walk& walk, const Direct& direct, int right)
 {
@@ -290,10 +330,13 @@ void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left
         return;
     }
     TBpp32* const box = stage.Get();
-    for (int64_t r = 0; r < h; ++r) std::copy_n(rows.Row(j0 + r) + i0, w, box + r * w);
-    const NBlockRows staged{box, ptrdiff_t(w), StagedLevel(rows)};
+    if constexpr (TRANSPOSED)
+        detail::RotZoomTransposeAvx512(rows.Row(j0) + i0, rows.stride, int(w), int(h), box);
+    else
+        for (int64_t r = 0; r < h; ++r) std::copy_n(rows.Row(j0 + r) + i0, w, box + r * w);
+    const TCpuLevel level = StagedLevel(rows);
     detail::NRotZoomAhead ahead;
-    if (staged.level != TCpuLevel::Scalar && left + width < right) {
+    if (level != TCpuLevel::Scalar && left + width < right) {
         const int nw = std::min(width, right - left - width);
         const NBox nb = SourceBox(m, sw, sh, left + width, top, nw, height);
         if (nb.Staged()) {
@@ -303,7 +346,10 @@ void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left
             ahead.width = int(nb.Width());
         }
     }
-    walk(staged, int(w), int(h), i0 * 65536, j0 * 65536, ahead);
+    if constexpr (TRANSPOSED)
+        walk(NTransposedRows{box, ptrdiff_t(h), level}, int(w), int(h), i0 * 65536, j0 * 65536, ahead);
+    else
+        walk(NBlockRows{box, ptrdiff_t(w), level}, int(w), int(h), i0 * 65536, j0 * 65536, ahead);
 }
 
 // A steep bilinear mapping block by block, each block column by column (the bilinear
@@ -321,13 +367,17 @@ void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRot
 {
     TBpp32 block[kBlockSide][kBlockSide];
     CStage stage;
+    // The widest level reads a run along a few rows from registers, where a run down the
+    // source takes two loads a pixel: its box is staged turned over (from a plain image's
+    // rows, which lie one stride apart).
+    const bool transposed = StagedLevel(rows) == TCpuLevel::Avx512;
     for (int top = first; top < last; top += kBlockSide) {
         const int height = std::min(last - top, kBlockSide);
         for (int left = x0; left < x1; left += kBlockSide) {
             const int width = std::min(x1 - left, kBlockSide);
             // Staged, the block's rows read the buffer in order; from the source, its
             // columns do.
-            const auto staged = [&](const NBlockRows& from, int w, int h, int64_t du, int64_t dv,
+            const auto staged = [&](const auto& from, int w, int h, int64_t du, int64_t dv,
                                     const detail::NRotZoomAhead& ahead) {
                 TBpp32* outs[kBlockSide];
                 for (int r = 0; r < height; ++r) outs[r] = dst->PixelAddress(left, top + r);
@@ -341,7 +391,12 @@ void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRot
                                 m.ux, m.vx, height);
                 BlockOut(dst, block, left, top, width, height);
             };
-            StagedWalk(rows, sw, sh, m, left, top, width, height, stage, staged, direct, x1);
+            if constexpr (std::is_same_v<Rows, NBlockRows>)
+                if (transposed) {
+                    StagedWalk<true>(rows, sw, sh, m, left, top, width, height, stage, staged, direct, x1);
+                    continue;
+                }
+            StagedWalk<false>(rows, sw, sh, m, left, top, width, height, stage, staged, direct, x1);
         }
     }
 }
@@ -390,7 +445,7 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
             };
             const auto direct = [&] { walk(rows, sw, sh, 0, 0, detail::NRotZoomAhead{}); };
             if (turned)
-                StagedWalk(rows, sw, sh, m, left, top, count, bottom - top, stage, walk, direct, x1);
+                StagedWalk<false>(rows, sw, sh, m, left, top, count, bottom - top, stage, walk, direct, x1);
             else
                 direct();
         }

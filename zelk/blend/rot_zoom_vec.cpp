@@ -166,6 +166,19 @@ ZELK_SIMD_INLINE U32 Mix(const U32& p00, const U32& p10, const U32& p01, const U
     return (p00 & same) | (mix & ~same);
 }
 
+// A lookup's pixel from its 2 x 2 block as read and its fractions f (across) and g
+// (down): a transposed job reads the source's right and lower neighbours swapped and
+// its fractions the other way round.
+template <typename U32, typename U16>
+ZELK_SIMD_INLINE void MixLookup(U32* out, bool transposed, const U32& p00, const U32& p10, const U32& p01,
+                                const U32& p11, const U16& f, const U16& g)
+{
+    if (transposed)
+        *out = Mix(p00, p01, p10, p11, Weights(g, f));
+    else
+        *out = Mix(p00, p10, p01, p11, Weights(f, g));
+}
+
 // How many pixels of a row of count the lanes take, P at a time: none when its
 // positions or the source's offsets leave 32 bits (a row is straight, so its ends
 // bound every position on it).
@@ -196,15 +209,16 @@ ZELK_SIMD_INLINE void FirstPositions(int64_t su, int64_t sv, int64_t ux, int64_t
 template <int P>
 struct NUnitRow {
     using U32 = Vec<uint32_t, P>;
-    bool unit;
+    bool unit, transposed;
     const TBpp32* row0;
     ptrdiff_t stride;
     NWeights<P> w;
     int64_t from, to; // blocks k with i0 + k .. i0 + k + P - 1 all below the last column
 
+    template <typename U16>
     ZELK_SIMD_INLINE NUnitRow(const TBpp32* base, ptrdiff_t stride_, int sw, int sh, int64_t su, int64_t sv,
-                              int64_t ux, int64_t vx, const NWeights<P>& first)
-        : stride(stride_), w(first)
+                              int64_t ux, int64_t vx, bool transposed_, const U16& f, const U16& g)
+        : transposed(transposed_), stride(stride_), w(transposed_ ? Weights(g, f) : Weights(f, g))
     {
         const int64_t i0 = su >> 16, j0 = sv >> 16;
         unit = ux == 65536 && vx == 0 && j0 >= 0 && j0 < int64_t(sh - 1);
@@ -217,17 +231,11 @@ struct NUnitRow {
     {
         const TBpp32* r0 = row0 + k;
         const TBpp32* r1 = r0 + stride;
-        *out = Mix(simd::Load<U32>(r0), simd::Load<U32>(r0 + 1), simd::Load<U32>(r1), simd::Load<U32>(r1 + 1),
-                   w);
+        const U32 a = simd::Load<U32>(r0), b = simd::Load<U32>(r0 + 1);
+        const U32 c = simd::Load<U32>(r1), d = simd::Load<U32>(r1 + 1);
+        *out = transposed ? Mix(a, c, b, d, w) : Mix(a, b, c, d, w);
     }
 };
-
-template <typename U32>
-ZELK_SIMD_INLINE void MixInto(U32* out, const U32& p00, const U32& p10, const U32& p01, const U32& p11,
-                              const NWeights<int(sizeof(U32) / 4)>& w)
-{
-    *out = Mix(p00, p10, p01, p11, w);
-}
 
 // How many pixels of every line of a job the lanes take, P at a time: the lookups are
 // affine in the pixel and the line, so the first and last lines' ends bound them all.
@@ -300,9 +308,11 @@ ZELK_SIMD_INLINE int SmoothLines(const NRotZoomLines& job)
         // Lanes outside read the first block, which a source of 2 x 2 or more has.
         Gather<P>(base, stride, (j * rowStep + i) & *inside, p00, p10, p01, p11);
     };
-    const auto mix = [](auto all, const U32& qu, const U32& qv, const U32& inside, const U32& p00,
-                        const U32& p10, const U32& p01, const U32& p11) ZELK_SIMD_LAMBDA {
-        const U32 px = Mix(p00, p10, p01, p11, Weights(U16(SecondByteTwice(qu)), U16(SecondByteTwice(qv))));
+    const bool transposed = job.transposed;
+    const auto mix = [transposed](auto all, const U32& qu, const U32& qv, const U32& inside, const U32& p00,
+                                  const U32& p10, const U32& p01, const U32& p11) ZELK_SIMD_LAMBDA {
+        U32 px;
+        MixLookup(&px, transposed, p00, p10, p01, p11, U16(SecondByteTwice(qu)), U16(SecondByteTwice(qv)));
         if constexpr (decltype(all)::value) return px;
         return U32(px & inside);
     };
@@ -330,8 +340,8 @@ ZELK_SIMD_INLINE int SmoothLines(const NRotZoomLines& job)
         const int64_t su = job.u - 32768 + l * job.lu, sv = job.v - 32768 + l * job.lv;
         U32 pu = laneU + uint32_t(su), pv = laneV + uint32_t(sv);
         if (ux == 65536 && vx == 0) {
-            const NUnitRow<P> unit(base, stride, job.sw, job.sh, su, sv, ux, vx,
-                                   Weights(U16(SecondByteTwice(pu)), U16(SecondByteTwice(pv))));
+            const NUnitRow<P> unit(base, stride, job.sw, job.sh, su, sv, ux, vx, transposed,
+                                   U16(SecondByteTwice(pu)), U16(SecondByteTwice(pv)));
             for (int k = 0; k < n; k += P, pu += stepU, pv += stepV) {
                 U32 px;
                 if (unit.Covers(k)) {
@@ -477,10 +487,11 @@ struct NLine16 {
     }
 };
 
-// A turned row of count pixels from (u, v) on. Each block's reads run one block ahead
-// of its mix: a block alone is one chain from its positions through the loads to the
-// store, which the next block overlaps only as far as the scheduler reaches.
-template <bool ALL>
+// A turned row of count pixels from (u, v) on (of a transposed job when TRANSPOSED).
+// Each block's reads run one block ahead of its mix: a block alone is one chain from
+// its positions through the loads to the store, which the next block overlaps only as
+// far as the scheduler reaches.
+template <bool ALL, bool TRANSPOSED>
 ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Turned16(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw,
                                                  int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
                                                  int count)
@@ -501,7 +512,7 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Turned16(TBpp32* out, const TBpp32* base
         // The shared helpers give their results through pointers: clang refuses a
         // 64-byte vector returned from a function of a lower level into this one.
         V16 px;
-        MixInto(&px, c00, c10, c01, c11, Weights(Fraction16(cu), Fraction16(cv)));
+        MixLookup(&px, TRANSPOSED, c00, c10, c01, c11, Fraction16(cu), Fraction16(cv));
         if (!ALL) px &= cin;
         std::memcpy(out + k, &px, sizeof px);
     }
@@ -512,7 +523,7 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Turned16(TBpp32* out, const TBpp32* base
 // blocks at the source's edges as any lookup.
 ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Unit16(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw,
                                                int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
-                                               int count)
+                                               int count, bool transposed)
 {
     constexpr int P = 16;
     using I32 = Vec<int32_t, P>;
@@ -522,8 +533,8 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Unit16(TBpp32* out, const TBpp32* base, 
     V16 pu = line.pu, pv = line.pv;
     const uint32_t stepU = line.stepU, stepV = line.stepV, lastI = line.lastI, lastJ = line.lastJ;
     const uint32_t rowStep = uint32_t(stride);
-    const NUnitRow<P> unit(base, stride, sw, sh, u - 32768, v - 32768, ux, vx,
-                           Weights(Fraction16(pu), Fraction16(pv)));
+    const NUnitRow<P> unit(base, stride, sw, sh, u - 32768, v - 32768, ux, vx, transposed, Fraction16(pu),
+                           Fraction16(pv));
 
     for (int k = 0; k < n; k += P, pu += stepU, pv += stepV) {
         V16 px;
@@ -534,12 +545,25 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Unit16(TBpp32* out, const TBpp32* base, 
             const V16 inside = V16((i < lastI) & (j < lastJ));
             V16 p00, p10, p01, p11;
             Gather16(base, stride, (j * rowStep + i) & inside, &p00, &p10, &p01, &p11);
-            MixInto(&px, p00, p10, p01, p11, Weights(Fraction16(pu), Fraction16(pv)));
+            MixLookup(&px, transposed, p00, p10, p01, p11, Fraction16(pu), Fraction16(pv));
             px &= inside;
         }
         std::memcpy(out + k, &px, sizeof px);
     }
     return n;
+}
+
+// Line of job from (u, v) on, every lookup inside when all.
+template <bool TRANSPOSED>
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE void TurnedLine(bool all, TBpp32* out, const NRotZoomLines& job,
+                                                    int64_t u, int64_t v)
+{
+    if (all)
+        Turned16<true, TRANSPOSED>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx,
+                                   job.count);
+    else
+        Turned16<false, TRANSPOSED>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx,
+                                    job.count);
 }
 
 // Every lookup of the job inside the source, as its four corners tell (the lookups are
@@ -555,7 +579,69 @@ bool AllInside(const NRotZoomLines& job, int n)
     return corner(0, 0) && corner(lastPixel, 0) && corner(0, lastLine) && corner(lastPixel, lastLine);
 }
 
+// Sixteen rows of sixteen pixels turned over the diagonal in registers: pairs of rows
+// interleaved by pixels, then by pixel pairs, then each 128-bit quarter sent to its row.
+// The loops are unrolled so that the rows stay in registers: rolled, they went through
+// memory, which took longer than the walk saved.
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE void Transpose16(__m512i (&x)[16])
+{
+    __m512i t[16], u[16];
+#pragma GCC unroll 16
+    for (int k = 0; k < 16; k += 2) {
+        t[k] = _mm512_unpacklo_epi32(x[k], x[k + 1]);
+        t[k + 1] = _mm512_unpackhi_epi32(x[k], x[k + 1]);
+    }
+    // u[4 g + e] holds, in quarter q, rows 4 g .. 4 g + 3 of column 4 q + e.
+#pragma GCC unroll 16
+    for (int g = 0; g < 16; g += 4) {
+        u[g] = _mm512_unpacklo_epi64(t[g], t[g + 2]);
+        u[g + 1] = _mm512_unpackhi_epi64(t[g], t[g + 2]);
+        u[g + 2] = _mm512_unpacklo_epi64(t[g + 1], t[g + 3]);
+        u[g + 3] = _mm512_unpackhi_epi64(t[g + 1], t[g + 3]);
+    }
+#pragma GCC unroll 16
+    for (int e = 0; e < 4; ++e) {
+        const __m512i even01 = _mm512_shuffle_i32x4(u[e], u[4 + e], 0x88);
+        const __m512i odd01 = _mm512_shuffle_i32x4(u[e], u[4 + e], 0xDD);
+        const __m512i even23 = _mm512_shuffle_i32x4(u[8 + e], u[12 + e], 0x88);
+        const __m512i odd23 = _mm512_shuffle_i32x4(u[8 + e], u[12 + e], 0xDD);
+        x[e] = _mm512_shuffle_i32x4(even01, even23, 0x88);
+        x[8 + e] = _mm512_shuffle_i32x4(even01, even23, 0xDD);
+        x[4 + e] = _mm512_shuffle_i32x4(odd01, odd23, 0x88);
+        x[12 + e] = _mm512_shuffle_i32x4(odd01, odd23, 0xDD);
+    }
+}
+
 } // namespace
+
+ZELK_TARGET_AVX512 void RotZoomTransposeAvx512(const TBpp32* first, ptrdiff_t stride, int w, int h,
+                                               TBpp32* box)
+{
+    // Sixteen rows by sixteen columns at a time; the last rows and columns by masks, the
+    // rows past the last read as nothing and the columns past it not written.
+    for (int r = 0; r < h; r += 16) {
+        const int rows = std::min(16, h - r);
+        const __mmask16 down = __mmask16((1u << rows) - 1u);
+        for (int c = 0; c < w; c += 16) {
+            const int columns = std::min(16, w - c);
+            const __mmask16 across = __mmask16((1u << columns) - 1u);
+            __m512i x[16];
+#pragma GCC unroll 16
+            for (int k = 0; k < 16; ++k)
+                x[k] = k < rows ? _mm512_maskz_loadu_epi32(across, first + ptrdiff_t(r + k) * stride + c)
+                                : _mm512_setzero_si512();
+            Transpose16(x);
+#pragma GCC unroll 16
+            for (int k = 0; k < columns; ++k) {
+                TBpp32* const to = box + ptrdiff_t(c + k) * h + r;
+                if (rows == 16)
+                    _mm512_storeu_si512(to, x[k]);
+                else
+                    _mm512_mask_storeu_epi32(to, down, x[k]);
+            }
+        }
+    }
+}
 
 // Sixteen pixels a register: the level's gathers and two-register selections, which
 // the portable form cannot name, take the place of the pair loads. A row of one
@@ -572,11 +658,12 @@ ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(const NRotZoomLines& job)
         if (!out) continue;
         const int64_t u = job.u + l * job.lu, v = job.v + l * job.lv;
         if (unit)
-            Unit16(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
-        else if (all)
-            Turned16<true>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
+            Unit16(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count,
+                   job.transposed);
+        else if (job.transposed)
+            TurnedLine<true>(all, out, job, u, v);
         else
-            Turned16<false>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
+            TurnedLine<false>(all, out, job, u, v);
     }
     return n;
 }

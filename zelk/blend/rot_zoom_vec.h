@@ -9,7 +9,10 @@
 // many pixels of each line those are; the scalar loop does the rest. It fills none when
 // a position of the lines leaves the 32-bit range or the source is too small or too
 // large for 32-bit offsets. A block's lines come in one call, so that what the walk
-// sets up is set up once for all of them.
+// sets up is set up once for all of them. A transposed job walks the source turned over
+// its diagonal (its rows the source's columns), all of the job in the turned source's
+// terms, and gives each pixel the source's own lookup: the turned source's right
+// neighbour is the source's one below, and the fractions come the other way round.
 #pragma once
 
 #include "zelk/core/cpu_features.h"
@@ -40,6 +43,7 @@ struct NRotZoomLines {
     int64_t lu = 0, lv = 0; // per line
     int count = 0;
     NRotZoomAhead ahead;
+    bool transposed = false;
 };
 
 using TRotZoomSmoothHead = int (*)(const NRotZoomLines& job);
@@ -58,6 +62,10 @@ const NCpuChoice<TRotZoomSmoothHead>& RotZoomSmoothLevels();
 // the level's block is filled by the widest head it holds. Returns how many pixels
 // of each line are filled, as a head does; the scalar loop does the rest.
 int RotZoomSmoothFill(TCpuLevel level, const NRotZoomLines& job);
+
+// The w x h pixels from first on (rows stride apart) turned over the diagonal into box,
+// its row c (h pixels) holding column c: what a transposed job at AVX-512 walks.
+void RotZoomTransposeAvx512(const TBpp32* first, ptrdiff_t stride, int w, int h, TBpp32* box);
 
 } // namespace detail
 } // namespace zelk

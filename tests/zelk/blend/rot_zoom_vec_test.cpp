@@ -87,6 +87,17 @@ const VecCase kCases[] = {
     {"Shrink075OffGrid", 131, 47, 99, 31, 0, 0.75, 1, 0.7, 65, 23},
     {"Turn05Shrink08", 131, 47, 99, 31, 0.5, 0.8, 1, 1, 65, 23},
     {"Shrink075NearEdge", 131, 47, 99, 31, 0, 0.75, 1, 1, 20, 3},
+    // Steep runs read from the block's source turned over its diagonal: forwards,
+    // backwards, up the source and mirrored, and zoomed in so far that the turned box
+    // is just under, at and just over sixteen pixels a side.
+    {"SteepTurn74", 131, 97, 99, 71, 74.5, 1.1, 1, 1, 65, 48},
+    {"SteepTurn106", 131, 97, 99, 71, 105.5, 1.1, 1, 1, 65, 48},
+    {"SteepTurn254", 131, 97, 99, 71, 254.5, 1.1, 1, 1, 65, 48},
+    {"SteepTurn286", 131, 97, 99, 71, 285.5, 1.1, 1, 1, 65, 48},
+    {"MirroredSteepTurn74", 131, 97, 99, 71, 74.5, 1.1, -1, 1, 65, 48},
+    {"SteepTurn80Zoom49", 61, 47, 67, 51, 80, 4.9, 1, 1, 30, 23},
+    {"SteepTurn80Zoom53", 61, 47, 67, 51, 80, 5.3, 1, 1, 30, 23},
+    {"SteepTurn80Zoom57", 61, 47, 67, 51, 80, 5.7, 1, 1, 30, 23},
     // Centres at and beyond the edges: whole blocks and parts of blocks outside.
     {"CornerCentre", 37, 23, 41, 29, 30, 1, 1, 1, 0, 0},
     {"FarCentre", 37, 23, 41, 29, 30, 1, 1, 1, 60, -20},
