@@ -225,6 +225,9 @@ int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own, TClipRead* read)
             l->SetParentID(parent);
             undo.PushUndoLayerAdd(target.ActiveIndex(), i, name);
             target.Edit();
+            // The pasted layer is current: its working copies and, in an animation,
+            // the frame shown and the onion skin around it follow.
+            target.SetActive();
         }
         return PASTE_UPDATE;
     }
@@ -247,7 +250,10 @@ int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own, TClipRead* read)
         throw;
     }
     // The document now holds layers no file has: closing it must ask.
-    if (target.LayerNum() != before) target.Edit();
+    if (target.LayerNum() != before) {
+        target.Edit();
+        target.SetActive();
+    }
     return PASTE_UPDATE;
 }
 

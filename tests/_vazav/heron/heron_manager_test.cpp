@@ -3,16 +3,17 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_animation.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
-#include "zelk/blend/blt_rect.h"
-#include "zelk/core/qt_clipboard.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/zelk/core/qt_test_app.h"
+#include "zelk/blend/blt_rect.h"
+#include "zelk/core/qt_clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,45 @@ TEST(HeronManagerClipboard, APasteWithoutRoomForEveryLayerLeavesTheDocumentAsItW
         EXPECT_EQ(f.target.Data()->Undo()->Count(), c.pasted ? steps + 1 : steps) << c.name;
         EXPECT_EQ(t.IsEdit(), c.pasted) << c.name;
         if (!c.pasted) EXPECT_EQ(t.ActiveIndex(), 0) << c.name;
+    }
+}
+
+// In an animation a pasted frame becomes the current one, and the onion skin must
+// show its own neighbours at once: left as it was, it showed the frames around the
+// layer that was current before the paste. Target frames: 0 marked at (3, 3), 1
+// marked at (5, 5), frame 0 current. One layer lands above frame 0 as the new frame
+// 1; a folder with its layer lands on top as frame 2.
+TEST(HeronManagerClipboard, APastedFrameIsCurrentWithItsOwnNeighboursInTheOnionSkin)
+{
+    struct NCase {
+        bool folder;
+        int frame;      // the pasted frame's number
+        int prevMark;   // the mark the previous frame shows
+        bool nextEmpty; // no frame above the pasted one
+    };
+    const NCase cases[] = {{false, 1, 3, false}, {true, 2, 5, true}};
+    for (const NCase& c : cases) {
+        NPasteFixture f;
+        if (c.folder) f.MakeFolderPair();
+        CVazavEngine& t = *f.target.Core();
+        test::Poke(t.LayerAt(0)->Img32(), 3, 3, MakeBpp32(0xFF000000u));
+        test::Poke(t.LayerAt(1)->Img32(), 5, 5, MakeBpp32(0xFF000000u));
+        CVazavEngineAnimation& anime = *t.Animation();
+        anime.SetEnabled(true);
+        t.SetActive(0);
+        ASSERT_EQ(test::Peek(anime.Next(), 5, 5).v, 255) << c.folder;
+        f.m.EventCopy(&f.source);
+        f.m.EventPaste(&f.target, 1);
+
+        EXPECT_EQ(anime.CurrentFrame(), c.frame) << c.folder;
+        EXPECT_EQ(anime.FrameIndex(t.RootLayerIndex(t.ActiveIndex())), c.frame) << c.folder;
+        const int other = c.prevMark == 3 ? 5 : 3;
+        EXPECT_EQ(test::Peek(anime.Prev(), c.prevMark, c.prevMark).v, 255) << c.folder;
+        EXPECT_EQ(test::Peek(anime.Prev(), other, other).v, 0) << c.folder;
+        if (c.nextEmpty)
+            EXPECT_TRUE(anime.Next().ColoredRect().IsNull()) << c.folder;
+        else
+            EXPECT_EQ(test::Peek(anime.Next(), 5, 5).v, 255) << c.folder; // old frame 1
     }
 }
 
