@@ -34,13 +34,16 @@ NPlaced Place(CVazavEngine& e, int* position, bool followFolders, bool insertBel
     return placed;
 }
 
-// The new layer becomes the current one, then takes its place in the folder.
+// The new layer takes its place in the folder, then becomes the current one: the
+// hooks that follow the current layer (in an animation the frame shown and its
+// onion skin) must see the layer inside its folder, not as a frame of its own.
 void Finish(CVazavEngine& e, const NPlaced& placed)
 {
+    if (placed.parent) {
+        placed.layer->SetParentID(placed.parent->ID());
+        e.OpenBelongFolder(placed.index);
+    }
     e.SetActive(placed.index);
-    if (!placed.parent) return;
-    placed.layer->SetParentID(placed.parent->ID());
-    e.OpenBelongFolder(placed.index);
 }
 
 // A layer of a kind without pixels of its own depth, sized and numbered.

@@ -264,15 +264,23 @@ TEST_F(OnionImage, ClearKeepsTheSizeAndEmptiesThePyramid)
     for (int k = 1; k <= 10; ++k) EXPECT_TRUE(pyramid.Level(k)->ColoredRect().IsNull()) << k;
 }
 
+// Frames 0 and 1 of a stack: a colour layer marked black at (3, 3), then a folder
+// holding a colour layer; the caller adds frame 2 and numbers the stack.
+CVazavLayer* MarkedFrameAndFolderFrame(CVazavEngine& e)
+{
+    CVazavLayer* f0 = AddKind(e, Layer32Bpp, L"a");
+    Poke(f0->Img32(), 3, 3, MakeBpp32(0xFF000000u));
+    AddKind(e, Layer32Bpp, L"b");
+    return AddKind(e, LayerFolder, L"F");
+}
+
 TEST(OnionSkin, NeighbourFramesAreRenderedWhenTheActiveLayerChanges)
 {
     // Frames: 0 a colour layer, 1 a folder holding a colour layer, 2 an 8-bit ink layer.
     NDoc doc(40, 30);
     CVazavEngine& e = doc.e;
-    CVazavLayer* f0 = AddKind(e, Layer32Bpp, L"a");
-    Poke(f0->Img32(), 3, 3, MakeBpp32(0xFF000000u));
-    CVazavLayer* inner = AddKind(e, Layer32Bpp, L"b");
-    CVazavLayer* folder = AddKind(e, LayerFolder, L"F");
+    CVazavLayer* folder = MarkedFrameAndFolderFrame(e);
+    CVazavLayer* inner = e.LayerAt(1);
     CVazavLayer* f2 = AddKind(e, Layer8Bpp, L"c");
     f2->SetColor(MakeBpp32(0xFF000000u));
     Poke(f2->Img8(), 5, 5, TBpp8{200});
@@ -322,6 +330,44 @@ TEST(OnionSkin, ADuplicatedFrameShowsItsOriginalAsThePreviousFrame)
     ASSERT_TRUE(e.ActiveLayer()->IsFolder());
     EXPECT_EQ(anime.CurrentFrame(), 2);
     EXPECT_EQ(Peek(anime.Prev(), 7, 7).v, 255);
+}
+
+// A layer added into the current frame's folder belongs to that frame from the
+// start: the onion skin shows the frames around it. Taken for a frame of its own
+// while the skin was built, the next-frame image came from the folder itself and
+// the real next frame vanished from the canvas. Every kind added follows the
+// same placement, so a colour, an 8-bit and a 1-bit add are the cases.
+TEST(OnionSkin, ALayerAddedIntoAFrameFolderKeepsThatFramesNeighbours)
+{
+    using NAdd = CVazavLayer* (*)(CVazavEngine&);
+    const NAdd adds[] = {
+        [](CVazavEngine& e) { return e.AddLayer32(nullptr, true, false); },
+        [](CVazavEngine& e) { return e.AddLayer8(nullptr, true, 0); },
+        [](CVazavEngine& e) { return e.AddLayer1(nullptr, true); },
+    };
+    for (size_t k = 0; k < std::size(adds); ++k) {
+        // Frames: 0 marked at (3, 3); 1 an open folder holding one layer; 2 marked at (5, 5).
+        NDoc doc(40, 30);
+        CVazavEngine& e = doc.e;
+        CVazavLayer* folder = MarkedFrameAndFolderFrame(e);
+        CVazavLayer* inner = e.LayerAt(1);
+        CVazavLayer* f2 = AddKind(e, Layer32Bpp, L"c");
+        Poke(f2->Img32(), 5, 5, MakeBpp32(0xFF000000u));
+        for (int i = 0; i < e.LayerNum(); ++i) e.LayerAt(i)->SetID(i + 1);
+        inner->SetParentID(folder->ID());
+        folder->SetOpenFolder(true);
+        CVazavEngineAnimation& anime = *e.Animation();
+        anime.SetEnabled(true);
+        e.SetActive(2);
+        ASSERT_EQ(Peek(anime.Next(), 5, 5).v, 255) << k;
+
+        CVazavLayer* added = adds[k](e);
+        ASSERT_NE(added, nullptr) << k;
+        ASSERT_EQ(added->ParentID(), folder->ID()) << k;
+        EXPECT_EQ(anime.CurrentFrame(), 1) << k;
+        EXPECT_EQ(Peek(anime.Prev(), 3, 3).v, 255) << k;
+        EXPECT_EQ(Peek(anime.Next(), 5, 5).v, 255) << k;
+    }
 }
 
 } // namespace
