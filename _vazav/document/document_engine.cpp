@@ -141,7 +141,13 @@ std::unique_ptr<CVazavUndoDocument> CVazavEngine::NewShapeCopy() const
 
 void CVazavEngine::CopyShape(const CVazavUndoDocument& src)
 {
-    if (const auto* engine = dynamic_cast<const CVazavEngine*>(&src)) CopyProp(*engine);
+    const auto* engine = dynamic_cast<const CVazavEngine*>(&src);
+    if (!engine) return;
+    // The file is where the document was last saved, not part of the step taken back:
+    // a save between the step and its undo still names where the next save goes.
+    const std::wstring file = FileName();
+    CopyProp(*engine);
+    SetFileName(file);
 }
 
 void CVazavEngine::Copy(CVazavEngine& src)

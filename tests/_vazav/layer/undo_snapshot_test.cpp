@@ -322,5 +322,22 @@ TEST_F(UndoSnapshot, WholeDocumentComesBackAfterLayersWereAddedAndRemoved)
     EXPECT_EQ(DocState(e), before);
 }
 
+// Where the document is saved is not part of what a step changes: a Save As between
+// the step and its undo must still be where the next save goes.
+TEST_F(UndoSnapshot, WholeDocumentStepKeepsTheFileSavedToSinceThen)
+{
+    e.SetFileName(L"/pictures/opened.png");
+    ASSERT_TRUE(h.PushUndoCore(e, "Resolution", nullptr));
+    e.OnResize(150, 100);
+    e.SetFileName(L"/pictures/saved.qvp");
+    Undo();
+    EXPECT_EQ(e.Width(), 300);
+    EXPECT_EQ(e.FileName(), L"/pictures/saved.qvp");
+    e.SetFileName(L"/pictures/saved again.qvp");
+    Redo();
+    EXPECT_EQ(e.Width(), 150);
+    EXPECT_EQ(e.FileName(), L"/pictures/saved again.qvp");
+}
+
 } // namespace
 } // namespace zelk
