@@ -407,6 +407,7 @@ void MoveSelection(NCommit& c, CVazavSelect* select)
     if (!moved.Copy(mask)) return;
     mask.Clear();
     Blt(TBltType::Add, mask, int(c.ax), int(c.ay), moved);
+    select->Ants().GetRegion(&mask);
     CVazavAct::SelectEdit(c.event->View(), select);
 }
 

@@ -6,8 +6,9 @@
 // stopped commit.
 #include "_vazav/edit/edit_layer_transform.h"
 #include "_vazav/edit/vazav_act.h"
-#include "zelk/blend/texmap.h"
+#include "_vazav/layer/ants.h"
 #include "tests/_vazav/edit/transform_commit_doc.h"
+#include "zelk/blend/texmap.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zelk::test {
@@ -309,6 +311,33 @@ TEST_F(Commit, ACopyDragKeepsTheSourceAndACutDragMovesTheSelection)
         ASSERT_GT(d.UndoOne(), 0);
         EXPECT_EQ(d.Doc(), before) << cut;
     }
+}
+
+// The outline shown is taken from the moved selection: one taken before the drag
+// must not stay on the screen where the selection no longer is.
+TEST_F(Commit, ACutDragRedrawsTheSelectionOutlineWhereTheSelectionWent)
+{
+    NTransformDoc d;
+    Painted(d, Layer32Bpp, 'a', NRECT(20, 20, 60, 40), 6);
+    d.Select("a");
+    d.SelectArea(NRECT(30, 30, 20, 10), 255);
+    CVazavAnts& ants = d.e.CurrentSelect()->Ants();
+    ants.GetRegion(&d.Selection());
+    ants.SetPosition(0, 0, 0, 1.0, false);
+    ASSERT_FALSE(ants.Ants(0)->Points().empty());
+    const auto outline = [](const CAnts& a) {
+        std::set<std::tuple<int, int, bool>> borders;
+        for (const TAntsData& p : a.Points()) borders.emplace(p.x, p.y, p.vertical);
+        return borders;
+    };
+    d.floating.BeginMovePart(true);
+    d.floating.SetTransformOfs(40, 25);
+    ASSERT_EQ(EventLayerTransform(d, 0, true, nullptr), EDIT_LAYER_TRANSFORM_UPDATE);
+    ants.SetPosition(0, 0, 0, 1.0, false);
+    CAnts fresh;
+    fresh.GetRegion(d.Selection());
+    EXPECT_EQ(outline(*ants.Ants(0)), outline(fresh));
+    EXPECT_EQ(At(d.Selection(), 70, 55).v, 255);
 }
 
 // ---------------------------------------------------------------- folders
