@@ -29,16 +29,13 @@ bool StretchTile(TTiled* dst, const TTiled* src, int x, int y, int w, int h, TSt
     tiles.AlignDiv(TTiled::TILE);
     std::vector<typename Worker::Param> params;
     params.reserve(size_t(tiles.width) * size_t(tiles.height));
-    bool allocated = true;
     for (int row = tiles.y; row < tiles.y + tiles.height; ++row)
         for (int col = tiles.x; col < tiles.x + tiles.width; ++col) {
             typename Worker::Param p;
-            // Allocation is no job for the workers: the grid is shared.
+            // Allocation is no job for the workers: the grid is shared. A tile refused
+            // leaves the result short, so the rest is neither asked for nor computed.
             p.tile = dst->TileAlloc(col, row);
-            if (!p.tile) {
-                allocated = false;
-                continue;
-            }
+            if (!p.tile) return false;
             p.originX = col * TTiled::TILE;
             p.originY = row * TTiled::TILE;
             p.src = src;
@@ -50,8 +47,7 @@ bool StretchTile(TTiled* dst, const TTiled* src, int x, int y, int w, int h, TSt
             p.stepY = stepY;
             params.push_back(p);
         }
-    const bool done = NRun<Worker>(params, callback);
-    return done && allocated;
+    return NRun<Worker>(params, callback);
 }
 
 } // namespace

@@ -174,6 +174,9 @@ public:
     }
     void Put(int x, Pixel v)
     {
+        // Once memory refused a tile the result is lost: asking again for every later
+        // pixel would keep taking whatever memory the rest of the program frees.
+        if (m_failed) return;
         const int col = x >> Tiled::TILE_SHIFT;
         if (col != m_col) {
             m_col = col;
@@ -449,7 +452,8 @@ struct NCover1 {
     }
 };
 
-// The rows y .. y + h - 1 (already clipped) in order, progress after each.
+// The rows y .. y + h - 1 (already clipped) in order, progress after each; false
+// after the row where memory refused a tile.
 template <class D, class F>
 bool StretchRows(D* dst, int x, int y, int w, int h, F sampler, TProgressCallback callback)
 {
@@ -460,9 +464,9 @@ bool StretchRows(D* dst, int x, int y, int w, int h, F sampler, TProgressCallbac
         out.Select(Y);
         for (int X = x; X < x + w; ++X)
             if (sampler.Pixel(X, v)) out.Put(X, v);
-        if (!CallbackPercent(callback, Y - y, h)) return false;
+        if (out.Failed() || !CallbackPercent(callback, Y - y, h)) return false;
     }
-    return !out.Failed();
+    return true;
 }
 
 template <class D, class S>
@@ -566,7 +570,8 @@ public:
 // Tiled to tiled of one pixel type. Area coverage runs one work item per destination
 // tile on the runner, every tile the rectangle touches allocated first (filled with
 // its flat colour) on the calling thread; a cancel leaves the tiles not yet reached
-// as they were allocated. Every other type, and coverage turned into nearest by a
+// as they were allocated, and a tile memory refuses ends it, false, before any is
+// computed. Every other type, and coverage turned into nearest by a
 // whole multiple, runs as Stretch does.
 bool Stretch8Tile(CImageTile<CImage8>* dst, const CImageTile<CImage8>* src, int x, int y, int w,
                   int h, TStretchType type, TProgressCallback callback);
