@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <new>
 #include <system_error>
 #include <thread>
 
-#if defined(__linux__)
 #include <pthread.h>
+#if defined(__linux__)
 #include <sched.h>
 #endif
 
@@ -27,11 +28,30 @@ struct NZeroerState {
     bool busy = false;
 };
 
-NZeroerState& State()
+NZeroerState*& StateSlot();
+
+// A child forked from this process has none of its threads, and the lock and the
+// conditions still count the thread that slept on them there: a wake would wait for
+// that sleeper for ever. The child starts afresh with a thread of its own; its pools
+// wake it again as they keep and take tiles.
+void ForkedChild()
 {
-    static NZeroerState* state = new NZeroerState;
-    return *state;
+    if (NZeroerState* fresh = new (std::nothrow) NZeroerState) StateSlot() = fresh;
 }
+
+NZeroerState* NewState()
+{
+    pthread_atfork(nullptr, nullptr, ForkedChild);
+    return new NZeroerState;
+}
+
+NZeroerState*& StateSlot()
+{
+    static NZeroerState* state = NewState();
+    return state;
+}
+
+NZeroerState& State() { return *StateSlot(); }
 
 void Run()
 {

@@ -10,6 +10,7 @@
 #include "_vazav/qvp/qvp_temp_files.h"
 #include "tests/_vazav/codec/codec_test_util.h"
 #include "tests/_vazav/document/document_test_util.h"
+#include "tests/zelk/core/quiet_fork.h"
 #include "zelk/codec/apng_encoder.h"
 #include "zelk/codec/file_aco.h"
 #include "zelk/codec/ico_file.h"
@@ -211,7 +212,7 @@ TEST_P(EveryWriter, AReadOnlyFolderKeepsTheOldFileAndFails)
 // first write into a new file has gone through, the rest has not.
 TEST_P(EveryWriter, AKilledWriteKeepsTheOldFileAndItsLitterIsCleared)
 {
-    const pid_t pid = ::fork();
+    const pid_t pid = zelk::test::QuietFork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::setenv("TMPDIR", U(m_temp).c_str(), 1);

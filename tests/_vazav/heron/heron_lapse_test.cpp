@@ -5,15 +5,16 @@
 // recording killed mid-way that stays readable.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_lapse.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
-#include "_vazav/document/floating_content.h"
+#include "tests/zelk/codec/codec_test_util.h"
+#include "tests/zelk/core/quiet_fork.h"
 #include "zelk/codec/apng_decoder.h"
 #include "zelk/core/file.h"
-#include "tests/zelk/codec/codec_test_util.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ struct NLapseFixture {
 int ExitWithFileLimit(rlim_t bytes, const std::function<int()>& body)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const pid_t pid = fork();
+        const pid_t pid = QuietFork();
         if (pid == 0) {
             signal(SIGXFSZ, SIG_IGN);
             rlimit r{bytes, bytes};
@@ -385,7 +386,7 @@ TEST(HeronLapse, ARecordingKilledAfterNFramesLeavesNFramesForEveryReader)
     const int n = 4;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    const pid_t pid = fork();
+    const pid_t pid = QuietFork();
     if (pid == 0) {
         close(ready[0]);
         NLapseFixture f(96, 64);

@@ -5,6 +5,7 @@
 #include "qvp_test_util.h"
 
 #include "_vazav/qvp/qvo_open_budget.h"
+#include "tests/zelk/core/quiet_fork.h"
 #include "zelk/core/image.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ NOutcome OpenInChild(const std::wstring& path, uint64_t room)
     int fds[2];
     NOutcome out;
     if (::pipe(fds) != 0) return out;
-    const pid_t pid = fork();
+    const pid_t pid = zelk::test::QuietFork();
     if (pid == 0) {
         ::close(fds[0]);
         if (kAddressLimitWorks) {

@@ -4,6 +4,7 @@
 #include "qvp_test_util.h"
 
 #include "_vazav/qvp/qvo_document_info.h"
+#include "tests/zelk/core/quiet_fork.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QDir>
@@ -131,7 +132,7 @@ TEST(QvpFaults, ProcessKilledDuringTheWriteLeavesTheOldFile)
     ASSERT_EQ(pipe(fds), 0);
     const std::wstring parts = old.tmp.Path(L"parts");
     QDir().mkpath(QString::fromStdWString(parts));
-    const pid_t pid = fork();
+    const pid_t pid = zelk::test::QuietFork();
     if (pid == 0) {
         setenv("TMPDIR", QString::fromStdWString(parts).toLocal8Bit().constData(), 1);
         g_pauseFd = fds[1];
@@ -163,7 +164,7 @@ TEST(QvpFaults, ProcessKilledAtAnyMomentLeavesAWholePackage)
     QDir().mkpath(QString::fromStdWString(parts));
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
-        const pid_t pid = fork();
+        const pid_t pid = zelk::test::QuietFork();
         if (pid == 0) {
             setenv("TMPDIR", QString::fromStdWString(parts).toLocal8Bit().constData(), 1);
             NEngine e;

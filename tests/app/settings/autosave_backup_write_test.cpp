@@ -3,6 +3,7 @@
 // its end, or in the tail that only the last flush writes. The copy must report the
 // failure, the previous backup must stay as it was, and no temporary file may be left.
 #include "app/settings/autosave.h"
+#include "tests/zelk/core/quiet_fork.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ TEST_P(NBackupShortWrite, FailsAndKeepsThePreviousBackup)
     const QString backup = a.backupFolder() + n + ".qvp";
     ASSERT_TRUE(WriteBytes(backup, previous));
 
-    const pid_t pid = ::fork();
+    const pid_t pid = zelk::test::QuietFork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         std::signal(SIGXFSZ, SIG_IGN);

@@ -14,6 +14,7 @@
 #include "app/settings/autosave.h"
 #include "app/settings/autosave_owner.h"
 #include "app/shell/message_box.h"
+#include "tests/zelk/core/quiet_fork.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/temp_files.h"
@@ -634,7 +635,7 @@ struct NOtherProgram {
     {
         int fds[2];
         if (::pipe(fds) != 0) return;
-        pid = ::fork();
+        pid = zelk::test::QuietFork();
         if (pid == 0) {
             ::close(fds[0]);
             f([&](int64_t v) {
@@ -663,7 +664,7 @@ struct NOtherProgram {
 // Whether some running program holds folder (which exists): a fresh child tries.
 bool HeldByARunningProgram(const QString& folder)
 {
-    const pid_t pid = ::fork();
+    const pid_t pid = zelk::test::QuietFork();
     if (pid == 0) {
         CAutoSaveOwner probe;
         _exit(probe.hold(folder) ? 0 : 1);

@@ -2,9 +2,10 @@
 // after every Add, the 8192-byte split of the image data, the outside readers
 // (apngdis, ffprobe, ffmpeg) agreeing on our frames and delays, and failed writes
 // reported without harm to an old file.
+#include "tests/zelk/codec/codec_test_util.h"
+#include "tests/zelk/core/quiet_fork.h"
 #include "zelk/codec/apng_decoder.h"
 #include "zelk/codec/apng_encoder.h"
-#include "tests/zelk/codec/codec_test_util.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -303,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ApngReaders, ::testing::Values(0, 1, 2));
 template <class F>
 int InChildWithFileLimit(rlim_t limit, F f)
 {
-    const pid_t pid = fork();
+    const pid_t pid = test::QuietFork();
     if (pid == 0) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit r{limit, limit};

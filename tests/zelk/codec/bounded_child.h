@@ -4,6 +4,7 @@
 // memory grew.
 #pragma once
 
+#include "tests/zelk/core/quiet_fork.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/tile_pool.h"
 
@@ -60,8 +61,7 @@ inline NChildOutcome RunBoundedChild(const std::function<int()>& body, uint64_t 
     NChildOutcome out;
     int fds[2];
     if (::pipe(fds) != 0) return out;
-    std::fflush(nullptr);
-    const pid_t pid = fork();
+    const pid_t pid = QuietFork();
     if (pid == 0) {
         ::close(fds[0]);
         if (kChildAddressLimitWorks) {

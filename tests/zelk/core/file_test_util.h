@@ -3,6 +3,7 @@
 // folder, a file size limit), so those limits end with it.
 #pragma once
 
+#include "tests/zelk/core/quiet_fork.h"
 #include "zelk/core/file.h"
 
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ inline bool WriteBytes(const std::wstring& path, const Bytes& bytes)
 template <class F>
 int InChild(F body)
 {
-    const pid_t pid = fork();
+    const pid_t pid = QuietFork();
     if (pid == 0) _exit(body());
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;

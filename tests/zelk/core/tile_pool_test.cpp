@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -196,6 +200,52 @@ TYPED_TEST(TilePoolZeros, NewTilesOfAnImageHoldTheirCellsColourWhateverThePoolGa
         ASSERT_NE(tile, nullptr);
         EXPECT_TRUE(AllAre(*tile, expected[cell])) << "cell " << cell;
     }
+}
+
+// A child forked while the thread sleeps has no such thread, and the lock and the
+// conditions it inherits still count that sleeper: the child's tiles were never
+// filled, and its second wake waited for ever on the sleeper. The child fills its
+// tiles on a thread of its own, round after round.
+TEST(TilePoolFork, AForkedChildHasItsKeptTilesFilledWithZeros)
+{
+    using Pool = TestPool<CImage32>;
+    const int64_t bytes = kTileBytes;
+    ASSERT_TRUE(detail::NTileZeroer::WaitIdle(kWaitMs));
+    // The thread runs and sleeps in the parent at the fork.
+    ASSERT_TRUE(Pool::Get().Keep(Patterned<CImage32>(kSide).release(), bytes));
+    ASSERT_TRUE(detail::NTileZeroer::WaitIdle(kWaitMs));
+    while (CImage32* kept = Pool::Get().Take(bytes)) delete kept;
+    enum : int { kRefused = 1, kNotIdle = 2, kNotZeroed = 4 };
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int failed = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (int k = 0; k < 2; ++k)
+                if (!Pool::Get().Keep(Patterned<CImage32>(kSide).release(), bytes)) failed |= kRefused;
+            if (!detail::NTileZeroer::WaitIdle(kWaitMs)) failed |= kNotIdle;
+            if (Pool::Get().KeptZeroed() != 2u) failed |= kNotZeroed;
+            while (CImage32* kept = Pool::Get().Take(bytes)) delete kept;
+        }
+        _exit(failed);
+    }
+    ASSERT_GT(pid, 0);
+    // A child that waits for ever is stopped, so that the run goes on to the next test.
+    int status = 0;
+    bool ended = false;
+    for (int k = 0; k < 1200 && !ended; ++k) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) usleep(100000);
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the child waited for ever";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & kRefused, 0) << "the pool refused a tile";
+    EXPECT_EQ(WEXITSTATUS(status) & kNotIdle, 0) << "the child's tiles were never filled";
+    EXPECT_EQ(WEXITSTATUS(status) & kNotZeroed, 0) << "the child's kept tiles were not filled with zeros";
 }
 
 } // namespace
