@@ -26,17 +26,22 @@ struct NZeroerState {
     std::vector<NTileZeroer::TStep> queued;
     bool started = false;
     bool busy = false;
+    // In a forked child: no thread is started there, and the tiles stay as kept.
+    bool forked = false;
 };
 
 NZeroerState*& StateSlot();
 
 // A child forked from this process has none of its threads, and the lock and the
-// conditions still count the thread that slept on them there: a wake would wait for
-// that sleeper for ever. The child starts afresh with a thread of its own; its pools
-// wake it again as they keep and take tiles.
+// conditions still count the thread that slept on them there: a wake would queue work
+// for no one, or wait for that sleeper for ever. A child is short-lived and runs with
+// what it was given: its takers fill their tiles themselves, as without a thread.
 void ForkedChild()
 {
-    if (NZeroerState* fresh = new (std::nothrow) NZeroerState) StateSlot() = fresh;
+    NZeroerState* fresh = new (std::nothrow) NZeroerState;
+    if (!fresh) return;
+    fresh->forked = true;
+    StateSlot() = fresh;
 }
 
 NZeroerState* NewState()
@@ -84,6 +89,7 @@ void NTileZeroer::Wake(TStep step) noexcept
 {
     NZeroerState& s = State();
     std::lock_guard<std::mutex> lock(s.lock);
+    if (s.forked) return;
     try {
         if (std::find(s.queued.begin(), s.queued.end(), step) == s.queued.end()) s.queued.push_back(step);
         if (!s.started) {

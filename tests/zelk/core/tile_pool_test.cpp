@@ -203,10 +203,10 @@ TYPED_TEST(TilePoolZeros, NewTilesOfAnImageHoldTheirCellsColourWhateverThePoolGa
 }
 
 // A child forked while the thread sleeps has no such thread, and the lock and the
-// conditions it inherits still count that sleeper: the child's tiles were never
-// filled, and its second wake waited for ever on the sleeper. The child fills its
-// tiles on a thread of its own, round after round.
-TEST(TilePoolFork, AForkedChildHasItsKeptTilesFilledWithZeros)
+// conditions it inherits still count that sleeper: the child queued its tiles for a
+// thread that never came, and waited for it. The child's takers fill their tiles
+// themselves, round after round, and nothing is left waiting.
+TEST(TilePoolFork, AForkedChildKeepsItsTilesAsTheyCameAndWaitsForNoThread)
 {
     using Pool = TestPool<CImage32>;
     const int64_t bytes = kTileBytes;
@@ -215,7 +215,7 @@ TEST(TilePoolFork, AForkedChildHasItsKeptTilesFilledWithZeros)
     ASSERT_TRUE(Pool::Get().Keep(Patterned<CImage32>(kSide).release(), bytes));
     ASSERT_TRUE(detail::NTileZeroer::WaitIdle(kWaitMs));
     while (CImage32* kept = Pool::Get().Take(bytes)) delete kept;
-    enum : int { kRefused = 1, kNotIdle = 2, kNotZeroed = 4 };
+    enum : int { kRefused = 1, kNotIdle = 2, kZeroed = 4 };
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -224,7 +224,7 @@ TEST(TilePoolFork, AForkedChildHasItsKeptTilesFilledWithZeros)
             for (int k = 0; k < 2; ++k)
                 if (!Pool::Get().Keep(Patterned<CImage32>(kSide).release(), bytes)) failed |= kRefused;
             if (!detail::NTileZeroer::WaitIdle(kWaitMs)) failed |= kNotIdle;
-            if (Pool::Get().KeptZeroed() != 2u) failed |= kNotZeroed;
+            if (Pool::Get().Kept() != 2u || Pool::Get().KeptZeroed() != 0u) failed |= kZeroed;
             while (CImage32* kept = Pool::Get().Take(bytes)) delete kept;
         }
         _exit(failed);
@@ -244,8 +244,8 @@ TEST(TilePoolFork, AForkedChildHasItsKeptTilesFilledWithZeros)
     ASSERT_TRUE(ended) << "the child waited for ever";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status) & kRefused, 0) << "the pool refused a tile";
-    EXPECT_EQ(WEXITSTATUS(status) & kNotIdle, 0) << "the child's tiles were never filled";
-    EXPECT_EQ(WEXITSTATUS(status) & kNotZeroed, 0) << "the child's kept tiles were not filled with zeros";
+    EXPECT_EQ(WEXITSTATUS(status) & kNotIdle, 0) << "the child waited for a thread it does not have";
+    EXPECT_EQ(WEXITSTATUS(status) & kZeroed, 0) << "the child's kept tiles were not kept as they came";
 }
 
 } // namespace
