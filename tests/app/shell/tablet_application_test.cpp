@@ -39,12 +39,23 @@ struct NFakeMainWindow : IShellMainWindow {
     int cachesDropped = 0;
 };
 
+QTabletEvent PenEvent(QEvent::Type type)
+{
+    return QTabletEvent(type, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Pen, 0, 0, 0, 0, 0, 0,
+                        Qt::NoModifier, 1, Qt::LeftButton, Qt::LeftButton);
+}
+
 class TabletApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_NE(app(), nullptr);
         app()->SetMainWindow(nullptr);
+        // A stroke an earlier test began and never ended (a release that never came)
+        // leaves the pen down for the application, which holds every memory warning
+        // back: each test starts with the pen up.
+        QTabletEvent up = PenEvent(QEvent::TabletRelease);
+        QCoreApplication::sendEvent(app(), &up);
         gMacOpenParam.clear();
         tablet().proximity = false;
         tablet().proximityInRange = false;
@@ -318,12 +329,6 @@ public:
         return true;
     }
 };
-
-QTabletEvent PenEvent(QEvent::Type type)
-{
-    return QTabletEvent(type, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Pen, 0, 0, 0, 0, 0, 0,
-                        Qt::NoModifier, 1, Qt::LeftButton, Qt::LeftButton);
-}
 
 // What the child answers: the bits of the checks that failed.
 enum : int { kSetUp = 1, kNoRefusal = 2, kWarnedUnderThePen = 4, kNotWarned = 8, kWarnedTwice = 16 };
