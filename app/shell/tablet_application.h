@@ -66,6 +66,8 @@ public:
     // last look (a tile a stroke, a fill or a filter could not make, leaving its
     // picture short there) gets the same warning after the event.
     bool notify(QObject* receiver, QEvent* e) override;
+    // After a shortage gone on without is told, how long further ones are not.
+    static constexpr std::chrono::seconds MEMORY_SHORT_QUIET{10};
     // How many events were dropped for want of memory.
     int MemoryShortEvents() const { return m_memoryShortEvents; }
     // Whether the reserve for the warning's box is held now.
@@ -126,7 +128,6 @@ private:
     bool m_penDown = false;
     uint64_t m_memoryShortSeen = 0;
     // When a shortage gone on without was last told.
-    static constexpr std::chrono::seconds MEMORY_SHORT_QUIET{10};
     bool m_memoryShortTold = false;
     std::chrono::steady_clock::time_point m_memoryShortToldAt;
 };

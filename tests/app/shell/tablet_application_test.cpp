@@ -346,6 +346,13 @@ TEST_F(TabletApplicationTest, ATileMemoryRefusedIsToldOnceThePenIsUp)
         [&] {
             app()->SetMainWindow(&window);
             QCoreApplication::processEvents();
+            // Shortages that earlier tests of this process noted are told first, and
+            // their warning keeps the next one back for a while: the child starts after.
+            if (zelk::MemoryShortNoted() != 0 || app()->MemoryShortEvents() != 0) {
+                for (int k = 0; k < 3; ++k) QCoreApplication::processEvents();
+                std::this_thread::sleep_for(TabletApplication::MEMORY_SHORT_QUIET + std::chrono::seconds(1));
+            }
+            const int told = window.memoryWarnings;
             // The pool's kept tiles would serve the picture without the heap.
             zelk::CImageTile<zelk::CImage32> drain;
             if (!zelk::test::TakeKeptTiles(drain)) return int(kSetUp);
@@ -358,15 +365,15 @@ TEST_F(TabletApplicationTest, ATileMemoryRefusedIsToldOnceThePenIsUp)
             QCoreApplication::sendEvent(&receiver, &hungry);
             int failed = receiver.refused == 0 ? kNoRefusal : 0;
             QCoreApplication::processEvents();
-            if (window.memoryWarnings != 0) failed |= kWarnedUnderThePen;
+            if (window.memoryWarnings != told) failed |= kWarnedUnderThePen;
             QTabletEvent release = PenEvent(QEvent::TabletRelease);
             QCoreApplication::sendEvent(&receiver, &release);
             // The box waited for the release and looks again a moment later.
-            for (int k = 0; k < 100 && window.memoryWarnings == 0; ++k) {
+            for (int k = 0; k < 100 && window.memoryWarnings == told; ++k) {
                 QCoreApplication::processEvents();
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            if (window.memoryWarnings == 0) failed |= kNotWarned;
+            if (window.memoryWarnings == told) failed |= kNotWarned;
             // Once told, the same refusals are not told again, and a repaint that keeps
             // running short does not bring the box straight back.
             QCoreApplication::processEvents();
@@ -376,7 +383,7 @@ TEST_F(TabletApplicationTest, ATileMemoryRefusedIsToldOnceThePenIsUp)
             QCoreApplication::sendEvent(&receiver, &other);
             QCoreApplication::processEvents();
             zelk::test::FreeBalloon(balloon);
-            if (window.memoryWarnings > 1) failed |= kWarnedTwice;
+            if (window.memoryWarnings > told + 1) failed |= kWarnedTwice;
             return failed;
         },
         uint64_t(1) << 40);
