@@ -38,8 +38,9 @@ NZeroerState*& StateSlot();
 // what it was given: its takers fill their tiles themselves, as without a thread.
 void ForkedChild()
 {
-    NZeroerState* fresh = new (std::nothrow) NZeroerState;
-    if (!fresh) return;
+    // Built in place: the child of a process with threads should not count on the heap.
+    alignas(NZeroerState) static unsigned char storage[sizeof(NZeroerState)];
+    NZeroerState* fresh = new (storage) NZeroerState;
     fresh->forked = true;
     StateSlot() = fresh;
 }
