@@ -383,6 +383,11 @@ QString SaveDialogName(const QString& name, const QString& chosenFilter, const Q
     // one stays; otherwise it writes the chosen type, whatever the name says.
     const QString typed = QFileInfo(name).suffix();
     if (!typed.isEmpty() && OfferedType(typed, filters)) return name;
+    // An animated PNG is a PNG: where PNG is the one type offered, its writer writes it
+    // under either name. Save As offers more and knows no ".apng", so it gets ".png".
+    if (filters.size() == 1 && suffix.compare("png", Qt::CaseInsensitive) == 0 &&
+        typed.compare("apng", Qt::CaseInsensitive) == 0)
+        return name;
     return name + '.' + suffix;
 }
 

@@ -68,6 +68,7 @@ TEST(SaveDialogName, EndsInAnExtensionOfAnOfferedType)
     const QStringList saveAs = {"MistHeron (*.qvp)", "PNG (*.png)", "JPEG (*.jpg)", "Bitmap (*.bmp)",
                                 "PSD (*.psd)"};
     const QStringList jpegOnly = {"JPEG (*.jpg)"};
+    const QStringList apngOnly = {"APNG (*.png)"}, gifOnly = {"GIF (*.gif)"};
     const QStringList base64 = {"Base64 PNG (*.txt)"};
     const QStringList any = {"PNG (*.png)", "All files (*)"};
     const struct {
@@ -86,6 +87,11 @@ TEST(SaveDialogName, EndsInAnExtensionOfAnOfferedType)
         {"/d/pic.jpeg", "JPEG (*.jpg)", jpegOnly, "/d/pic.jpeg"},
         {"/d/pic.jpe", "JPEG (*.jpg)", jpegOnly, "/d/pic.jpe"},
         {"/d/b64.png", "Base64 PNG (*.txt)", base64, "/d/b64.png.txt"},
+        {"/d/anim.apng", "APNG (*.png)", apngOnly, "/d/anim.apng"},
+        {"/d/anim.APNG", "APNG (*.png)", apngOnly, "/d/anim.APNG"},
+        {"/d/anim.gif", "APNG (*.png)", apngOnly, "/d/anim.gif.png"},
+        {"/d/anim.apng", "GIF (*.gif)", gifOnly, "/d/anim.apng.gif"},
+        {"/d/picture.apng", "PNG (*.png)", saveAs, "/d/picture.apng.png"},
         {"/d/v1.2", "Base64 PNG (*.txt)", base64, "/d/v1.2.txt"},
         {"/a.b/pic", "Base64 PNG (*.txt)", base64, "/a.b/pic.txt"},
         // Several types offered, the writer following the extension: any offered one stays.
