@@ -133,16 +133,21 @@ bool TabletApplication::notify(QObject* receiver, QEvent* e)
         MemoryShort();
         return false;
     }
-    TellMemoryShort(e->type());
+    TellMemoryShort(e);
     PostMemoryWarning();
     return done;
 }
 
-void TabletApplication::TellMemoryShort(QEvent::Type type)
+void TabletApplication::TellMemoryShort(const QEvent* e)
 {
+    // A release can be lost (the pen taken away mid-stroke, a grab elsewhere): a pen
+    // that moves with no button held, or leaves the tablet, is up all the same, or no
+    // warning would ever be shown again.
+    const QEvent::Type type = e->type();
     if (type == QEvent::TabletPress)
         m_penDown = true;
-    else if (type == QEvent::TabletRelease)
+    else if (type == QEvent::TabletRelease || type == QEvent::TabletLeaveProximity ||
+             (type == QEvent::TabletMove && static_cast<const QTabletEvent*>(e)->buttons() == Qt::NoButton))
         m_penDown = false;
     const uint64_t noted = zelk::MemoryShortNoted();
     if (noted == m_memoryShortSeen) return;

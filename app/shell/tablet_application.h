@@ -111,9 +111,9 @@ private:
     // (when memory allows) once it is closed.
     void LendReserve();
     void TakeReserveBack();
-    // The warning for shortages noted since the last look; type is the event just
+    // The warning for shortages noted since the last look; e is the event just
     // delivered (a pen's press and release are followed here).
-    void TellMemoryShort(QEvent::Type type);
+    void TellMemoryShort(const QEvent* e);
 
     // What the memory warning's box, and a file dialog to save the work after it, may
     // need when a shortage has left nothing: the dialog's folder thread takes a stack

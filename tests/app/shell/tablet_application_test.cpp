@@ -262,6 +262,45 @@ TEST_F(TabletApplicationTest, AnEventThatRunsOutOfMemoryIsDroppedWithOneWarningA
     EXPECT_EQ(window.memoryWarnings, 2);
 }
 
+// A pen press whose release never came (the pen taken away mid-stroke, a grab
+// elsewhere) held every later memory warning back for the rest of the session: a pen
+// that moves with no button held, or leaves the tablet, is up again. A move with the
+// button held keeps it down.
+TEST_F(TabletApplicationTest, APenWhoseReleaseWasLostIsUpOnceItHoversOrLeaves)
+{
+    app()->SetMainWindow(&window);
+    NMemoryHungry receiver;
+    QEvent hungry(NMemoryHungry::Hungry());
+    const struct {
+        const char* name;
+        QEvent::Type type;
+        Qt::MouseButtons buttons;
+        bool up;
+    } cases[] = {
+        {"a move with the button held", QEvent::TabletMove, Qt::LeftButton, false},
+        {"a move with no button", QEvent::TabletMove, Qt::NoButton, true},
+        {"leaving the tablet", QEvent::TabletLeaveProximity, Qt::NoButton, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTabletEvent press = PenEvent(QEvent::TabletPress);
+        QCoreApplication::sendEvent(app(), &press);
+        const int before = window.memoryWarnings;
+        QCoreApplication::sendEvent(&receiver, &hungry);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.memoryWarnings, before);
+        QTabletEvent after(c.type, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Pen, 0, 0, 0, 0,
+                           0, 0, Qt::NoModifier, 1, Qt::NoButton, c.buttons);
+        QCoreApplication::sendEvent(app(), &after);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.memoryWarnings, before + (c.up ? 1 : 0));
+        QTabletEvent release = PenEvent(QEvent::TabletRelease);
+        QCoreApplication::sendEvent(app(), &release);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.memoryWarnings, before + 1);
+    }
+}
+
 // A shortage inside a long operation (its progress delivers the events meanwhile): a
 // box opened there covered the operation's Cancel and came back at every quiet spell
 // while the operation went on running short, boxes piling up over a dialog that could
