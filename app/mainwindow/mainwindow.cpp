@@ -192,6 +192,7 @@ void MainWindow::initDataFolder()
     zelk::HeronQt* hq = zelk::HQ();
     m_files = DataFilesIn(hq->m_dataPath);
     PrepareBrushFolders(m_files, hq->m_colorProfilePath);
+    RemoveKilledWrites(m_files);
     initAutoSave();
     // Unasked, the folder is only tried: a box about a missing file browser would stand
     // before the window and the recovery questions.

@@ -1,6 +1,7 @@
 #include "app/settings/data_folder.h"
 
 #include "_vazav/brush/vazav_folder.h"
+#include "zelk/core/temp_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,12 @@ void PrepareBrushFolders(const NDataFiles& f, const QString& colorProfileFolder)
     zelk::CVazavFolder::SetBrushBitmap(f.brushBitmap.toStdWString());
     zelk::CVazavFolder::SetBrushScript(f.brushScript.toStdWString());
     zelk::CVazavFolder::SetBrushTexture(f.brushTexture.toStdWString());
+}
+
+void RemoveKilledWrites(const NDataFiles& f)
+{
+    for (const QString& folder : {f.folder, f.brushBitmap, f.brushScript, f.brushTexture})
+        if (!folder.isEmpty()) zelk::NRemoveStaleTemporaries(folder.toStdWString());
 }
 
 bool RaiseStartMarker(const QString& path)

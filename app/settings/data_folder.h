@@ -21,6 +21,12 @@ NDataFiles DataFilesIn(const QString& folder);
 // a file in it cannot be written.
 void PrepareBrushFolders(const NDataFiles& files, const QString& colorProfileFolder);
 
+// Removes what writes killed half way left in the data folder and its brush folders
+// (the temporaries of processes that are gone). A list or settings file is rewritten
+// only once it changed, so its temporary would otherwise wait for that, start after
+// start.
+void RemoveKilledWrites(const NDataFiles& files);
+
 // The start-up marker. Raising it answers whether it was already there (the last start
 // did not finish its start-up steps) and creates it empty; a marker that cannot be
 // written is not found at the next start. Lowering removes it.
