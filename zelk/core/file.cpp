@@ -334,8 +334,9 @@ bool CFileReplace::Open(const std::wstring& target, int newFileMode)
     const bool exists = ::stat(realBytes.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return false;
     if (exists && (!S_ISREG(st.st_mode) || ::access(realBytes.c_str(), W_OK) != 0)) return false;
-    // What killed writes of this file left behind goes first.
-    NRemoveStaleTemporariesOf(real);
+    // What killed writes into this folder left behind goes first: an export killed under
+    // one name may never be written under that name again.
+    NRemoveStaleTemporaries(GetFileFolder(real));
     m_temp = NCreateTempBeside(real);
     if (m_temp.empty()) return false;
     m_target = target;

@@ -49,15 +49,13 @@ QString InFolder(const std::wstring& folder)
     return QString::fromStdWString(slash ? folder : folder + L"/");
 }
 
-// Entries whose names start with prefix ("" for all).
-int RemoveStale(const QDir& dir, const QString& prefix)
+int RemoveStale(const QDir& dir)
 {
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const pid_t self = getpid();
     int removed = 0;
     for (const QFileInfo& entry : entries) {
-        if (!entry.fileName().startsWith(prefix)) continue;
         const pid_t owner = NTempOwner(QFile::encodeName(entry.fileName()).toStdString());
         // Our own pid: a write of this process may be going on right now.
         if (owner == 0 || owner == self || NProcessAlive(owner)) continue;
@@ -132,16 +130,7 @@ bool NProcessAlive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno 
 int NRemoveStaleTemporaries(const std::wstring& folder)
 {
     if (folder.empty()) return 0;
-    return RemoveStale(QDir(QString::fromStdWString(folder)), QString());
-}
-
-int NRemoveStaleTemporariesOf(const std::wstring& target)
-{
-    const std::wstring name = GetFileName(target).substr(0, kNameKept);
-    if (name.empty()) return 0;
-    const QString prefix =
-        QStringLiteral(".") + QString::fromStdWString(name) + QStringLiteral(".") + QLatin1String(kTag);
-    return RemoveStale(QDir(QString::fromStdWString(GetFileFolder(target))), prefix);
+    return RemoveStale(QDir(QString::fromStdWString(folder)));
 }
 
 } // namespace zelk

@@ -34,7 +34,5 @@ bool NProcessAlive(pid_t pid);
 // Removes in folder every temporary of the forms above whose process is gone, and
 // returns how many went. Links are removed, never followed.
 int NRemoveStaleTemporaries(const std::wstring& folder);
-// The same for the temporaries made beside target only.
-int NRemoveStaleTemporariesOf(const std::wstring& target);
 
 } // namespace zelk

@@ -137,6 +137,23 @@ protected:
 
     std::wstring Target() const { return m_folder + L"target"; }
     bool Write(const std::wstring& path) const { return GetParam().write(path); }
+    // A child writes path and kills itself with SIGKILL the moment its files pass a few
+    // bytes: its first write into a new file has gone through, the rest has not.
+    void KilledWrite(const std::wstring& path) const
+    {
+        const pid_t pid = zelk::test::QuietFork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TMPDIR", U(m_temp).c_str(), 1);
+            std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+            const rlimit limit = {8, 8};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+            _exit(Write(path) ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not cut off";
+    }
 
     NTempFolder m_tmp;
     std::wstring m_temp, m_folder;
@@ -208,26 +225,13 @@ TEST_P(EveryWriter, AReadOnlyFolderKeepsTheOldFileAndFails)
     EXPECT_EQ(Names(m_folder), std::vector<std::wstring>{L"target"});
 }
 
-// The child kills itself with SIGKILL the moment its files pass a few bytes: its
-// first write into a new file has gone through, the rest has not.
 TEST_P(EveryWriter, AKilledWriteKeepsTheOldFileAndItsLitterIsCleared)
 {
-    const pid_t pid = zelk::test::QuietFork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::setenv("TMPDIR", U(m_temp).c_str(), 1);
-        std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
-        const rlimit limit = {8, 8};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
-        _exit(Write(Target()) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not cut off";
+    ASSERT_NO_FATAL_FAILURE(KilledWrite(Target()));
     EXPECT_EQ(ReadFile(Target()), kOld);
 
     // The temporary folder is cleared at the program's start, a file's folder by the
-    // next write of that file.
+    // next write into it.
     const QByteArray oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(QString::fromStdWString(m_temp)));
     QvpRemoveStaleTemporariesAtStart();
@@ -235,6 +239,19 @@ TEST_P(EveryWriter, AKilledWriteKeepsTheOldFileAndItsLitterIsCleared)
     EXPECT_TRUE(Names(m_temp).empty());
     ASSERT_TRUE(Write(Target()));
     EXPECT_EQ(Names(m_folder), std::vector<std::wstring>{L"target"});
+}
+
+// A write killed on its way to one file (an export under a name not used again) leaves
+// no hidden copy beside it once the next file is written into that folder.
+TEST_P(EveryWriter, AKilledWriteOfAnotherFileIsClearedByTheNextWriteIntoItsFolder)
+{
+    const std::wstring other = m_folder + L"other";
+    ASSERT_TRUE(WriteFile(other, kOld));
+    ASSERT_NO_FATAL_FAILURE(KilledWrite(other));
+
+    ASSERT_TRUE(Write(Target()));
+    EXPECT_EQ(Names(m_folder), (std::vector<std::wstring>{L"other", L"target"}));
+    EXPECT_EQ(ReadFile(other), kOld);
 }
 
 TEST_P(EveryWriter, WritesThroughASymbolicLinkAndKeepsTheMode)
