@@ -67,7 +67,9 @@ bool HeronClipboard::IsSimpleLayer() const
     const CVazavEngine& e = *m_data->Core();
     if (e.LayerNum() != 1) return false;
     const CVazavLayer* l = e.LayerAt(0);
-    return l && !l->HasMask() && !l->Overlay().Exists() && !l->IsVector() && !l->IsFolder();
+    // The system picture holds a tone layer's ink levels but not its screen.
+    const bool tone = l && l->TypeHalftone() && l->HalftoneType() != HalftoneNone;
+    return l && !l->HasMask() && !l->Overlay().Exists() && !l->IsVector() && !l->IsFolder() && !tone;
 }
 
 // ---- HeronManager ----

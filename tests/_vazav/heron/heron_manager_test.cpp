@@ -341,6 +341,66 @@ TEST(HeronManagerClipboard, ThePictureOfTheSystemClipboardIsRefusedAtAFullStack)
     QGuiApplication::clipboard()->clear();
 }
 
+// A tone layer's screen is not in the picture on the system clipboard, so its copy is
+// no simple layer: the user is asked, and the layer clipboard brings the screen along,
+// rebuilt for the target's resolution (a tone copied at 300 dpi pasted at 600).
+TEST(HeronManagerClipboard, AToneLayerIsNoSimpleLayerAndPastesWithItsScreen)
+{
+    const struct {
+        const char* name;
+        THalftoneType kind;
+        int lines;
+        int cellAt600; // round(600 / lines), over the square root of 2 for dots
+    } cases[] = {
+        {"no screen", HalftoneNone, 60, 0},
+        {"dots, 30 lines", HalftoneCircle, 30, 14},
+        {"x lines, 20 lines", HalftoneXLine, 20, 30},
+        {"y lines, 40 lines", HalftoneYLine, 40, 15},
+    };
+    for (const auto& c : cases) {
+        NPasteFixture f;
+        CVazavEngine& s = *f.source.Core();
+        CVazavEngine& t = *f.target.Core();
+        s.SetDpi(300);
+        t.SetDpi(600);
+        const auto addTone = [&c](CVazavEngine& e, int id) {
+            int index = e.LayerNum() - 1;
+            CVazavLayer* l = e.AppendLayer(&index);
+            l->Initialize(Layer8Bpp, 64, 48, &e);
+            l->SetID(id);
+            l->Img8().Fill(TBpp8{128});
+            l->SetHalftone(c.kind, c.lines, true);
+            l->UpdateHalftone();
+            return l;
+        };
+        addTone(s, 11);
+        s.Layers().select_only(s.FindLayerIndexByID(11));
+        s.Layers().set_current(s.FindLayerIndexByID(11));
+        f.m.EventCopy(&f.source);
+        EXPECT_EQ(f.m.Clipboard().IsSimpleLayer(), c.kind == HalftoneNone) << c.name;
+        if (c.kind == HalftoneNone) continue;
+
+        f.m.EventPaste(&f.target, 1);
+        ASSERT_EQ(t.LayerNum(), 3) << c.name;
+        const CVazavLayer* pasted = t.ActiveLayer();
+        EXPECT_EQ(pasted->HalftoneType(), c.kind) << c.name;
+        EXPECT_EQ(pasted->HalftoneLine(), c.lines) << c.name;
+        EXPECT_EQ(pasted->Halftone().CellWidth(), c.cellAt600) << c.name;
+        // Its dots are those of the same tone made in the target.
+        const CVazavLayer* fresh = addTone(t, 40);
+        int differ = 0, ink = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int bit = test::Peek(pasted->Img1(), x, y).v & 1;
+                differ += bit != (test::Peek(fresh->Img1(), x, y).v & 1);
+                ink += bit;
+            }
+        EXPECT_EQ(differ, 0) << c.name;
+        EXPECT_GT(ink, 0) << c.name;
+        EXPECT_LT(ink, 64 * 48) << c.name;
+    }
+}
+
 TEST(HeronManager, TheSaveReserveIsTheLargestLayerImageAndAtLeast64MiB)
 {
     HeronManager m;
