@@ -44,10 +44,18 @@ TLayerImport LayerImportFile(QWidget* parent, WidgetCanvas* window, const QStrin
                     QDir::toNativeSeparators(path));
     else if (result == TLayerImport::Misplaced)
         ShowMessage(QMessageBox::Warning, parent, Trans_StrLayer(108));
+    else if (result == TLayerImport::Full)
+        ShowMessage(QMessageBox::Warning, parent, LayerImportNoRoomText());
     if (result == TLayerImport::Added) window->onResize();
     if (ILayerDockHost* h = LayerDockHost())
         h->vazavUpdate(zelk::update::NAVI_R | zelk::update::CHILD_R | zelk::update::LAYER_R);
     return result;
+}
+
+QString LayerImportNoRoomText()
+{
+    return QObject::tr("The file could not be added as a layer: a document holds at most %1 layers.")
+        .arg(zelk::CVazavEngine::LAYER_MAX);
 }
 
 bool LayerDropAcceptable()

@@ -13,10 +13,13 @@ class QWidget;
 // then the refresh. A path that names no regular file says what it names, and opens
 // nothing; a file that cannot be read shows "Open failed" with its path; a
 // package that cannot join at the current layer shows "Cannot add to this layer
-// position". A busy canvas or an unknown suffix says nothing.
+// position"; a document that holds as many layers as it may says so
+// (LayerImportNoRoomText). A busy canvas or an unknown suffix says nothing.
 TLayerImport LayerImportFile(QWidget* parent, const QString& path);
 // The same on the canvas of the given window (nothing without one).
 TLayerImport LayerImportFile(QWidget* parent, WidgetCanvas* window, const QString& path);
+// What an import into a document without room for another layer tells the user.
+QString LayerImportNoRoomText();
 // Whether the active document may take a dropped file: a canvas whose stack can take
 // another layer and whose current layer is no vector layer.
 bool LayerDropAcceptable();

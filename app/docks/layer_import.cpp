@@ -56,6 +56,9 @@ TLayerImport ImportPicture(zelk::HeronCanvas& canvas, const QString& path, std::
 TLayerImport ImportPackage(zelk::HeronCanvas& canvas, const QString& path,
                            const zelk::THeronProgress& progress, QString* why)
 {
+    // At a full stack the reader would turn it down as if the current layer were the
+    // wrong place for the package.
+    if (!canvas.Engine().CanAddLayer()) return TLayerImport::Full;
     const zelk::NHeronFileResult r =
         zelk::HeronDocument::Append(canvas, QDir::toNativeSeparators(path).toStdWString(), progress);
     if (r.code != zelk::THeronFileCode::Ok && why) *why = r.message;

@@ -356,6 +356,50 @@ TEST_F(LayerImportTest, PackageInsideAFolderIsRefusedWithTheWarning)
     EXPECT_EQ(Steps(w), steps);
 }
 
+// A document that holds as many layers as it may takes no file: the user hears why,
+// in the words a paste uses, and the document and its history stay as they were. With
+// room for one more, the same file goes in.
+TEST_F(LayerImportTest, AFullDocumentTakesNoFileAndSaysWhy)
+{
+    const QString picture = Picture("photo.png", 8, 8, 0xff336699u, "PNG");
+    const QString package = Package("two.qvp");
+    const QString full = LayerImportNoRoomText();
+    EXPECT_TRUE(full.endsWith("a document holds at most 1024 layers.")) << full.toStdString();
+    const struct {
+        const char* what;
+        QString path;
+        int room;
+        TLayerImport result;
+    } cases[] = {
+        {"picture, full", picture, 0, TLayerImport::Full},
+        {"package, full", package, 0, TLayerImport::Full},
+        {"picture, room for one", picture, 1, TLayerImport::Added},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WidgetCanvas* w = OpenCanvas();
+        m_host.window = w;
+        Edit(w, [&](zelk::CVazavEditContext& e) {
+            zelk::CVazavEngine* core = e.Core();
+            while (core->LayerNum() < zelk::CVazavEngine::LAYER_MAX - c.room) core->AppendLayer(nullptr);
+            core->SetActive(0);
+        });
+        const QStringList before = Describe(E(w));
+        const int steps = Steps(w);
+        m_messages.clear();
+        EXPECT_EQ(LayerImportFile(nullptr, c.path), c.result);
+        if (c.result == TLayerImport::Added) {
+            EXPECT_TRUE(m_messages.isEmpty());
+            EXPECT_EQ(E(w).LayerNum(), zelk::CVazavEngine::LAYER_MAX);
+            EXPECT_EQ(Steps(w), steps + 1);
+            continue;
+        }
+        EXPECT_EQ(m_messages, QStringList{full});
+        EXPECT_EQ(Describe(E(w)), before);
+        EXPECT_EQ(Steps(w), steps);
+    }
+}
+
 TEST_F(LayerImportTest, PictureOnAVectorLayerBecomesAnObjectAndTheLayerKeepsItsName)
 {
     WidgetCanvas* w = OpenCanvas();
