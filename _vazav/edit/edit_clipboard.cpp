@@ -334,7 +334,12 @@ int EventPaste(CVazavEditContext& event, QPainter* painter, TClipRead* read)
     case CLIP_KIND_1: added = EventLayerAdd(event, &mono, "Paste (1bpp)"); break;
     default: return 0;
     }
-    // Refused for want of a layer: the user is told why, as for a picture refused.
+    // Refused for want of a layer or of room among the current vector layer's objects:
+    // the user is told why, as for a picture refused.
+    if (!added && ImageObjectListFull(*event.Core())) {
+        if (read) *read = TClipRead::NoObjectRoom;
+        return 0;
+    }
     if (!added && !event.Core()->CanAddLayer()) {
         if (read) *read = TClipRead::NoRoom;
         return 0;

@@ -45,7 +45,8 @@ int EventCut(CVazavEditContext& event);
 // the clipboard holds no image or refuses it (sizes outside 1 ... 32760, damaged
 // data); the painter is not used. read (may be null) tells what the clipboard's read
 // found, so that the caller can say why nothing was pasted, or NoRoom when the picture
-// needed a layer of its own and the document holds as many as it may.
+// needed a layer of its own and the document holds as many as it may, NoObjectRoom
+// when it was to be an object of the current vector layer and that layer is full.
 int EventPaste(CVazavEditContext& event, QPainter* painter, TClipRead* read = nullptr);
 
 } // namespace zelk

@@ -157,7 +157,21 @@ bool AddImageObject(NLayerRun& run, CVazavLayer* layer, CImage32* colour, CImage
     return true;
 }
 
+// A layer holding a 3D scene is the scene's: a picture added over it gets a layer of
+// its own, as over a pixel layer, or it would cover the scene and keep its editor from
+// opening on the layer again.
+bool TakesImageObject(const CVazavLayer* layer)
+{
+    return layer && layer->IsVector() && layer->Vector().SceneIndex() < 0;
+}
+
 } // namespace
+
+bool ImageObjectListFull(const CVazavEngine& e)
+{
+    const CVazavLayer* current = e.ActiveLayer();
+    return TakesImageObject(current) && current->Vector().Full();
+}
 
 void SetLayerAddViewCentre(TViewCentreOnCanvas centre)
 {
@@ -224,11 +238,7 @@ bool EventLayerAdd(CVazavEditContext& event, CImage32* colour, CImage8* grey, CI
     CVazavEngine& e = run.E();
     CVazavLayer* current = e.ActiveLayer();
     if (!current) return false;
-    // A layer holding a 3D scene is the scene's: a picture added over it gets a layer of
-    // its own, as over a pixel layer, or it would cover the scene and keep its editor from
-    // opening on the layer again.
-    if (current->IsVector() && current->Vector().SceneIndex() < 0)
-        return AddImageObject(run, current, colour, grey, mono, x, y, name);
+    if (TakesImageObject(current)) return AddImageObject(run, current, colour, grey, mono, x, y, name);
 
     bool clip = false;
     e.GetAddLayerProp(&clip);

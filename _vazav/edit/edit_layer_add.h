@@ -73,6 +73,9 @@ bool CanEventLayerAdd(CVazavEditContext& event);
 
 bool EventLayerAdd(CVazavEditContext& event, CImage32* colour, CImage8* grey, CImage1* mono, int x, int y,
                    const std::string& name);
+// An image added now would become an object of the current vector layer, and its
+// object list holds as many objects as it may: the add is refused.
+bool ImageObjectListFull(const CVazavEngine& e);
 bool EventLayerAdd(CVazavEditContext& event, CImage32* image, int x, int y, const std::string& name);
 bool EventLayerAdd(CVazavEditContext& event, CImage8* image, int x, int y, const std::string& name);
 bool EventLayerAdd(CVazavEditContext& event, CImage1* image, int x, int y, const std::string& name);

@@ -16,7 +16,8 @@ namespace zelk {
 
 class CVazavLayerVector {
 public:
-    using TObjectList = class_array_sel<CVazavVector, 1024>;
+    static constexpr int OBJECT_MAX = 1024;
+    using TObjectList = class_array_sel<CVazavVector, OBJECT_MAX>;
     // Rows of one strip: one row of target tiles.
     static constexpr int STRIP_ROWS = CImageTile<CImage32>::TILE;
 
@@ -26,6 +27,9 @@ public:
 
     TObjectList& List() { return m_list; }
     const TObjectList& List() const { return m_list; }
+
+    // The list holds OBJECT_MAX objects: nothing more can be added to it.
+    bool Full() const { return m_list.count() >= OBJECT_MAX; }
 
     int Count() const { return m_count; }
     // The counter read from a document; negative values become 0.

@@ -230,6 +230,8 @@ public:
     static QString ClipboardUnreadableText();
     // A paste that needs more layers than the document has room for.
     static QString ClipboardNoRoomText();
+    // A paste whose picture the current vector layer has no room for.
+    static QString ClipboardNoObjectRoomText();
     void fileSaveWorkSpace();
     // The path and format a dialog would ask for, for tests: when set, saveAsPath and
     // dateFileName return it instead of asking.

@@ -9,6 +9,7 @@
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/ants.h"
+#include "_vazav/layer/layer_vector.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_event.h"
@@ -113,6 +114,8 @@ void WidgetCanvas::onEditPaste()
         CanvasWarning(this, ClipboardUnreadableText());
     else if (read == zelk::TClipRead::NoRoom)
         CanvasWarning(this, ClipboardNoRoomText());
+    else if (read == zelk::TClipRead::NoObjectRoom)
+        CanvasWarning(this, ClipboardNoObjectRoomText());
 }
 
 QString WidgetCanvas::ClipboardUnreadableText()
@@ -124,6 +127,12 @@ QString WidgetCanvas::ClipboardNoRoomText()
 {
     return tr("The clipboard could not be pasted: a document holds at most %1 layers.")
         .arg(zelk::CVazavEngine::LAYER_MAX);
+}
+
+QString WidgetCanvas::ClipboardNoObjectRoomText()
+{
+    return tr("The clipboard could not be pasted: a vector layer holds at most %1 objects.")
+        .arg(zelk::CVazavLayerVector::OBJECT_MAX);
 }
 
 void WidgetCanvas::onEditTrimming()

@@ -46,6 +46,8 @@ TLayerImport LayerImportFile(QWidget* parent, WidgetCanvas* window, const QStrin
         ShowMessage(QMessageBox::Warning, parent, Trans_StrLayer(108));
     else if (result == TLayerImport::Full)
         ShowMessage(QMessageBox::Warning, parent, LayerImportNoRoomText());
+    else if (result == TLayerImport::FullObjects)
+        ShowMessage(QMessageBox::Warning, parent, LayerImportNoObjectRoomText());
     if (result == TLayerImport::Added) window->onResize();
     if (ILayerDockHost* h = LayerDockHost())
         h->vazavUpdate(zelk::update::NAVI_R | zelk::update::CHILD_R | zelk::update::LAYER_R);
@@ -56,6 +58,12 @@ QString LayerImportNoRoomText()
 {
     return QObject::tr("The file could not be added as a layer: a document holds at most %1 layers.")
         .arg(zelk::CVazavEngine::LAYER_MAX);
+}
+
+QString LayerImportNoObjectRoomText()
+{
+    return QObject::tr("The file could not be added: a vector layer holds at most %1 objects.")
+        .arg(zelk::CVazavLayerVector::OBJECT_MAX);
 }
 
 bool LayerDropAcceptable()

@@ -20,6 +20,8 @@ TLayerImport LayerImportFile(QWidget* parent, const QString& path);
 TLayerImport LayerImportFile(QWidget* parent, WidgetCanvas* window, const QString& path);
 // What an import into a document without room for another layer tells the user.
 QString LayerImportNoRoomText();
+// What a picture imported onto a vector layer without room for another object tells.
+QString LayerImportNoObjectRoomText();
 // Whether the active document may take a dropped file: a canvas whose stack can take
 // another layer and whose current layer is no vector layer.
 bool LayerDropAcceptable();

@@ -38,6 +38,10 @@ TLayerImport ImportPicture(zelk::HeronCanvas& canvas, const QString& path, std::
     TLayerImport result = TLayerImport::Refused;
     canvas.RunEdit([&](zelk::CVazavEditContext& e) {
         zelk::CVazavEngine* core = e.Core();
+        if (zelk::ImageObjectListFull(*core)) {
+            result = TLayerImport::FullObjects;
+            return;
+        }
         if (!core->CanAddLayer()) {
             result = TLayerImport::Full;
             return;

@@ -37,6 +37,9 @@ enum class TLayerImport : int {
     Misplaced,
     // The stack cannot take another layer.
     Full,
+    // The picture was to be an object of the current vector layer, which holds as
+    // many as it may.
+    FullObjects,
 };
 
 // The picture at path as a 32-bit image; false, out untouched, when the file does not

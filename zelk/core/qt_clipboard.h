@@ -64,8 +64,9 @@ bool GetClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind);
 // What a bounded read of the clipboard image found.
 // NoMemory: a sound image that memory could not copy, noted as a shortage for the
 // window's memory warning. NoRoom is a paste's answer, never a read's: the document
-// cannot take as many more layers as the clipboard holds.
-enum class TClipRead { Read, NoImage, TooLarge, Failed, NoMemory, NoRoom };
+// cannot take as many more layers as the clipboard holds; so is NoObjectRoom: the
+// current vector layer cannot take another object.
+enum class TClipRead { Read, NoImage, TooLarge, Failed, NoMemory, NoRoom, NoObjectRoom };
 // GetClipImage with the sides held to 1 ... maxSide (at most 32760), a refused size told
 // apart from the other failures. The size is the one the encoded data states (a PNG's
 // header), compared before any pixel is decoded or allocated.

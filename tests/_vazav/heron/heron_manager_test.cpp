@@ -100,6 +100,13 @@ struct NPasteFixture {
         t.SetActive(0);
         source.Initialize(64, 48, Layer32Bpp, 350);
     }
+    // The source's one layer of one colour copied; whether the system clipboard got it.
+    bool CopyOneColour()
+    {
+        source.Core()->LayerAt(0)->Img32().Fill(MakeBpp32(0xff204060u));
+        m.EventCopy(&source);
+        return m.HasClipboardSystem();
+    }
     void MakeFolderPair()
     {
         CVazavEngine& s = *source.Core();
@@ -323,9 +330,7 @@ TEST(HeronManagerClipboard, ThePictureOfTheSystemClipboardIsRefusedAtAFullStack)
 {
     NPasteFixture f;
     if (const char* why = test::ClipboardUnusable(); why && *why) GTEST_SKIP() << why;
-    f.source.Core()->LayerAt(0)->Img32().Fill(MakeBpp32(0xff204060u));
-    f.m.EventCopy(&f.source);
-    ASSERT_TRUE(f.m.HasClipboardSystem());
+    ASSERT_TRUE(f.CopyOneColour());
     CVazavEngine& t = *f.target.Core();
     for (int room : {1, 0}) {
         while (t.LayerNum() < CVazavEngine::LAYER_MAX - room) {
@@ -399,6 +404,33 @@ TEST(HeronManagerClipboard, AToneLayerIsNoSimpleLayerAndPastesWithItsScreen)
         EXPECT_GT(ink, 0) << c.name;
         EXPECT_LT(ink, 64 * 48) << c.name;
     }
+}
+
+// On a vector layer the picture becomes one of its objects: a layer whose object list
+// is full takes nothing, keeps its history, and the caller hears why.
+TEST(HeronManagerClipboard, ThePictureOfTheSystemClipboardIsRefusedByAFullVectorLayer)
+{
+    NPasteFixture f;
+    if (const char* why = test::ClipboardUnusable(); why && *why) GTEST_SKIP() << why;
+    ASSERT_TRUE(f.CopyOneColour());
+    CVazavEngine& t = *f.target.Core();
+    int at = -1;
+    CVazavLayer* vector = t.AddLayerVector(&at, false);
+    ASSERT_NE(vector, nullptr);
+    CVazavUndo& undo = *f.target.Data()->Undo();
+    for (int room : {1, 0}) {
+        while (vector->Vector().List().count() < CVazavLayerVector::OBJECT_MAX - room)
+            ASSERT_NE(t.AddVector(vector, vector->Vector().List().count()), nullptr);
+        t.SetActive(at);
+        const int layers = t.LayerNum(), steps = undo.Count();
+        TClipRead read = TClipRead::NoImage;
+        f.m.EventPaste(&f.target, 0, &read);
+        EXPECT_EQ(read, room ? TClipRead::Read : TClipRead::NoObjectRoom) << room;
+        EXPECT_EQ(vector->Vector().List().count(), CVazavLayerVector::OBJECT_MAX) << room;
+        EXPECT_EQ(t.LayerNum(), layers) << room;
+        EXPECT_EQ(undo.Count(), room ? steps + 1 : steps) << room;
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(HeronManager, TheSaveReserveIsTheLargestLayerImageAndAtLeast64MiB)

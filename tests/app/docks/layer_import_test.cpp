@@ -400,6 +400,34 @@ TEST_F(LayerImportTest, AFullDocumentTakesNoFileAndSaysWhy)
     }
 }
 
+// A picture onto a vector layer whose object list is full is refused with why; with
+// room for one object it becomes that object.
+TEST_F(LayerImportTest, AFullVectorLayerTakesNoPictureAndSaysWhy)
+{
+    const QString picture = Picture("photo.png", 8, 8, 0xff336699u, "PNG");
+    const QString full = LayerImportNoObjectRoomText();
+    EXPECT_TRUE(full.endsWith("a vector layer holds at most 1024 objects.")) << full.toStdString();
+    for (int room : {1, 0}) {
+        SCOPED_TRACE(room);
+        WidgetCanvas* w = OpenCanvas();
+        m_host.window = w;
+        AddLayer(w, zelk::LayerAddVector);
+        Edit(w, [&](zelk::CVazavEditContext& e) {
+            zelk::CVazavEngine* core = e.Core();
+            zelk::CVazavLayer* vector = core->ActiveLayer();
+            while (vector->Vector().List().count() < zelk::CVazavLayerVector::OBJECT_MAX - room)
+                ASSERT_NE(core->AddVector(vector, vector->Vector().List().count()), nullptr);
+        });
+        const int steps = Steps(w);
+        m_messages.clear();
+        EXPECT_EQ(LayerImportFile(nullptr, picture), room ? TLayerImport::Added : TLayerImport::FullObjects);
+        EXPECT_EQ(m_messages, room ? QStringList{} : QStringList{full});
+        EXPECT_EQ(E(w).ActiveLayer()->Vector().List().count(), zelk::CVazavLayerVector::OBJECT_MAX);
+        EXPECT_EQ(E(w).LayerNum(), 2);
+        EXPECT_EQ(Steps(w), room ? steps + 1 : steps);
+    }
+}
+
 TEST_F(LayerImportTest, PictureOnAVectorLayerBecomesAnObjectAndTheLayerKeepsItsName)
 {
     WidgetCanvas* w = OpenCanvas();
