@@ -133,7 +133,8 @@ int CVazavUndoAct::ApplySnapshot(int dir, CVazavUndoDocument* e, CVazavView* v, 
         return FLAGS_LAYERS;
     case UndoLayerDelete:
         if (redo) {
-            if (Erase(e, val[0]) && e->LayerNum() > 0) e->SetActive(val[0] - 1);
+            // As the delete itself: the layer that takes its place, the one below at the top.
+            if (Erase(e, val[0]) && e->LayerNum() > 0) e->SetActive(val[0]);
         } else {
             Revive(e, r.m_layerPacked, val[0]);
         }

@@ -136,11 +136,12 @@ const NCase kCases[] = {
          Scribble(*l, 90, 90, 90);
          return h.PushUndoLayerAdd(2, before, "Layer Add (32bpp)");
      }},
-    {"layer deleted", UndoLayerDelete, 0x8A0, nullptr,
+    // The current layer deleted as the command deletes it: the layer above takes its
+    // place as current, and a redo must leave that one current too.
+    {"layer deleted", UndoLayerDelete, 0x8A0, [](CVazavEngine& e) { e.SetActive(3); },
      [](CVazavUndo& h, CVazavEngine& e) {
          const bool ok = h.PushUndoLayerDelete(e.LayerAt(3), 3, "Layer (Delete)");
-         e.Layers().erase(3);
-         e.SetActive(2);
+         e.RemoveLayer(3);
          return ok;
      }},
     {"layer moved in the stack", UndoLayerInsert, 0x820, nullptr,
@@ -166,7 +167,8 @@ const NCase kCases[] = {
          return h.PushUndoLayerAddLM(1, "Layer Mask");
      }},
     // A disabled mask that is still the operand.
-    {"mask removed", UndoLayerRemoveLM, 0x8A0, [](CVazavEngine& e) { e.LayerAt(3)->Mask()->SetEnabled(false); },
+    {"mask removed", UndoLayerRemoveLM, 0x8A0,
+     [](CVazavEngine& e) { e.LayerAt(3)->Mask()->SetEnabled(false); },
      [](CVazavUndo& h, CVazavEngine& e) {
          const bool ok = h.PushUndoLayerRemoveLM(e.LayerAt(3), 3, "Remove Mask");
          e.LayerAt(3)->RemoveMask();
