@@ -6,10 +6,12 @@
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/layer/selection.h"
 #include "zelk/blend/blt_rect.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/core/mipmap_tile_path.h"
 #include "zelk/core/vazav_bench.h"
 
 #include <algorithm>
+#include <new>
 #include <type_traits>
 
 namespace zelk {
@@ -116,16 +118,40 @@ bool Save(CVazavLayer& layer, bool mask, Backup& b)
 }
 
 // The backed-up images back into the layer, which must still be of the kind they
-// were copied from; refreshed whole.
-void Load(const Backup& b, CVazavLayer& layer)
+// were copied from; refreshed whole. False when a tile of the copy was refused.
+bool Load(const Backup& b, CVazavLayer& layer)
 {
+    bool ok = true;
     if (b.type != 0 && layer.Type() == b.type) {
-        WithImage(b.type, layer, const_cast<Backup&>(b), [](auto& img, auto& copy, TBltType) { img.Copy(copy); });
+        WithImage(b.type, layer, const_cast<Backup&>(b),
+                  [&](auto& img, auto& copy, TBltType) { ok = img.Copy(copy); });
         layer.OnUpdate(true);
     }
     if (b.hasMask && layer.HasMask()) {
-        layer.Mask()->Img().Copy(b.mask);
+        ok = layer.Mask()->Img().Copy(b.mask) && ok;
         layer.Mask()->OnUpdate();
+    }
+    return ok;
+}
+
+// As Load, but the backup's images are traded for the layer's, which nothing can
+// refuse; the backup then holds what the layer held.
+void Trade(Backup& b, CVazavLayer& layer)
+{
+    if (b.type != 0 && layer.Type() == b.type)
+        WithImage(b.type, layer, b, [](auto& img, auto& copy, TBltType) { img.Swap(copy); });
+    if (b.hasMask && layer.HasMask()) layer.Mask()->Img().Swap(b.mask);
+}
+
+// The layer's display made again after a trade. Its pixels are right already: a
+// shortage here leaves only the picture behind, and is told.
+void RefreshTraded(const Backup& b, CVazavLayer& layer) noexcept
+{
+    try {
+        if (b.type != 0 && layer.Type() == b.type) layer.OnUpdate(true);
+        if (b.hasMask && layer.HasMask()) layer.Mask()->OnUpdate();
+    } catch (const std::bad_alloc&) {
+        NoteMemoryShort();
     }
 }
 
@@ -149,7 +175,7 @@ CVazavViewFloating::~CVazavViewFloating() = default;
 
 // ---- floating mode ----
 
-void CVazavViewFloating::CreateFloating(bool cut)
+bool CVazavViewFloating::CreateFloating(bool cut)
 {
     m_cut = cut;
     m_type = TypeRotZoomKind;
@@ -162,22 +188,41 @@ void CVazavViewFloating::CreateFloating(bool cut)
     m_moveStart = CVector2<double>();
     m_ctrlMode = 0;
     CVazavEngine* e = m_engine;
-    if (!e) return;
+    if (!e) return true;
     {
         CVazavBenchScope timed(kSlotRectangle);
         m_src = e->TransformRect(true);
     }
-    if (e->LayerNum() <= 0) return;
+    if (e->LayerNum() <= 0) return true;
     CVazavSelect* select = e->CurrentSelect();
     CImageTile<CImage8>* selection = select ? &select->Mask() : nullptr;
+    // A copy that memory cut short would be drawn as the layer's content, and the
+    // erased layer keeps nothing of it: the lift goes through whole or not at all.
+    const uint64_t noted = MemoryShortNoted();
+    bool lifted = false;
+    try {
+        lifted = LiftAll(selection);
+    } catch (const std::bad_alloc&) {
+    }
+    if (lifted && MemoryShortNoted() == noted) return true;
+    GiveBackFloating();
+    ClearFloatingData();
+    NoteMemoryShort();
+    return false;
+}
+
+bool CVazavViewFloating::LiftAll(CImageTile<CImage8>* selection)
+{
+    CVazavEngine* e = m_engine;
     for (int i = 0; i < e->LayerNum(); ++i) {
         CVazavLayer* layer = e->LayerAt(i);
         if (!layer || !e->Layers().selected(i) || e->ParentSelected(i) || !layer->TypeTransform()) continue;
-        Lift(i, *layer, selection);
+        if (!Lift(i, *layer, selection)) return false;
     }
+    return true;
 }
 
-void CVazavViewFloating::Lift(int index, CVazavLayer& layer, CImageTile<CImage8>* selection)
+bool CVazavViewFloating::Lift(int index, CVazavLayer& layer, CImageTile<CImage8>* selection)
 {
     bool image = false, maskOn = false;
     layer.OpLinked(image, maskOn);
@@ -185,8 +230,9 @@ void CVazavViewFloating::Lift(int index, CVazavLayer& layer, CImageTile<CImage8>
     const int ox = layer.OfsX(), oy = layer.OfsY();
     const NRECT r(m_src.x - ox, m_src.y - oy, m_src.width, m_src.height);
     if (image && layer.IsFolder()) {
-        LiftFolder(index, layer, selection, d);
-    } else if (image && Save(layer, false, d.lifted)) {
+        if (!LiftFolder(index, layer, selection, d)) return false;
+    } else if (image) {
+        if (!Save(layer, false, d.lifted)) return false;
         // A pen layer moves by the selection's bounding box, not its shape.
         CImageTile<CImage8> box;
         CImageTile<CImage8>* sel = selection;
@@ -198,17 +244,20 @@ void CVazavViewFloating::Lift(int index, CVazavLayer& layer, CImageTile<CImage8>
             box.Fill(&fill, b.x, b.y, b.width, b.height);
             sel = &box;
         }
+        bool masked = true;
         WithImage(layer.Type(), layer, d.lifted, [&](auto& img, auto&, TBltType eraseType) {
-            WithMasked(layer.Type(), d, [&](auto& masked, auto& pyramid, TBltType maskType) {
-                if constexpr (std::is_same<std::decay_t<decltype(img)>, std::decay_t<decltype(masked)>>::value)
-                    Mask(img, masked, pyramid, r, sel, -m_src.x, -m_src.y, maskType);
+            WithMasked(layer.Type(), d, [&](auto& copy, auto& pyramid, TBltType maskType) {
+                if constexpr (std::is_same<std::decay_t<decltype(img)>, std::decay_t<decltype(copy)>>::value)
+                    masked = Mask(img, copy, pyramid, r, sel, -m_src.x, -m_src.y, maskType);
             });
+            if (!masked) return;
             d.imageType = layer.Type();
             if (!m_cut) return;
             Erase(img, sel, -ox, -oy, eraseType);
             CVazavBenchScope timed(kSlotRefresh);
             layer.OnUpdate(r.x, r.y, r.width, r.height, !layer.Is32Bpp());
         });
+        if (!masked) return false;
     }
     if (maskOn && layer.HasMask()) {
         CVazavLayerMask* mask = layer.Mask();
@@ -217,20 +266,22 @@ void CVazavViewFloating::Lift(int index, CVazavLayer& layer, CImageTile<CImage8>
         const NRECT mr(m_src.x - mask->OfsX(), m_src.y - mask->OfsY(), m_src.width, m_src.height);
         d.maskLifted = d.lifted.hasMask && Mask(mask->Img(), d.mask, d.mmMask, mr, selection, -m_src.x,
                                                 -m_src.y, TBltType::Sub_I);
+        if (!d.maskLifted) return false;
     }
+    return true;
 }
 
-void CVazavViewFloating::LiftFolder(int index, CVazavLayer& folder, CImageTile<CImage8>* selection,
-                                    Data& d)
+bool CVazavViewFloating::LiftFolder(int index, CVazavLayer& folder, CImageTile<CImage8>* selection, Data& d)
 {
     CVazavEngine* e = m_engine;
     const NRECT r(m_src.x - folder.OfsX(), m_src.y - folder.OfsY(), m_src.width, m_src.height);
     CImageTile<CImage32> rendered;
     {
         CVazavBenchScope timed(kSlotFolder);
-        if (!RasterizeFolderForTransformFast(index, &rendered, nullptr, e, nullptr)) return;
+        if (!RasterizeFolderForTransformFast(index, &rendered, nullptr, e, nullptr)) return false;
     }
-    if (!Mask(rendered, d.img32, d.mm32, r, selection, -m_src.x, -m_src.y, TBltType::SubAlpha_I)) return;
+    if (!Mask(rendered, d.img32, d.mm32, r, selection, -m_src.x, -m_src.y, TBltType::SubAlpha_I))
+        return false;
     d.imageType = LayerFolder;
     int first = -1, last = -1;
     if (!e->FolderRange(index, &first, &last)) first = last = index;
@@ -239,60 +290,88 @@ void CVazavViewFloating::LiftFolder(int index, CVazavLayer& folder, CImageTile<C
         if (!child) continue;
         auto b = std::make_unique<Backup>();
         // Children's masks are backed up too: the commit draws them.
-        if (!Save(*child, true, *b)) continue;
+        if (!Save(*child, true, *b)) return false;
+        // Kept before the erase, so that a lift given up puts this child back too.
+        d.backups.push_back(std::move(b));
+        Backup& kept = *d.backups.back();
         // A pen layer is backed up, never erased.
         if (m_cut && !child->IsPen())
-            WithImage(child->Type(), *child, *b, [&](auto& img, auto&, TBltType eraseType) {
+            WithImage(child->Type(), *child, kept, [&](auto& img, auto&, TBltType eraseType) {
                 Erase(img, selection, -child->OfsX(), -child->OfsY(), eraseType);
             });
         const NRECT cr(m_src.x - child->OfsX(), m_src.y - child->OfsY(), m_src.width, m_src.height);
         CVazavBenchScope timed(kSlotRefresh);
         child->OnUpdate(cr.x, cr.y, cr.width, cr.height, false);
-        d.backups.push_back(std::move(b));
     }
+    return true;
 }
 
-void CVazavViewFloating::BeginTransform()
+bool CVazavViewFloating::BeginTransform()
 {
-    CreateFloating(true);
+    if (!CreateFloating(true)) return false;
     m_mode = true;
+    return true;
 }
 
-void CVazavViewFloating::BeginTransformFree()
+bool CVazavViewFloating::BeginTransformFree()
 {
-    CreateFloating(true);
+    if (!CreateFloating(true)) return false;
     m_mode = true;
     m_type = TypeFreeKind;
     StoreVertexFree();
+    return true;
 }
 
-void CVazavViewFloating::BeginTransformMesh()
+bool CVazavViewFloating::BeginTransformMesh()
 {
-    CreateFloating(true);
+    if (!CreateFloating(true)) return false;
     m_mode = true;
     m_type = TypeMeshKind;
     StoreVertexMesh();
+    return true;
 }
 
-void CVazavViewFloating::BeginMovePart(bool cut)
+bool CVazavViewFloating::BeginMovePart(bool cut)
 {
-    CreateFloating(cut);
+    if (!CreateFloating(cut)) return false;
     m_mode = true;
     m_movePart = true;
+    return true;
 }
 
-void CVazavViewFloating::RestoreFloating()
+bool CVazavViewFloating::RestoreFloating()
 {
-    for (const std::unique_ptr<Data>& d : m_data) Restore(*d);
+    bool ok = true;
+    for (const std::unique_ptr<Data>& d : m_data) ok = Restore(*d) && ok;
+    return ok;
 }
 
-void CVazavViewFloating::Restore(Data& d)
+bool CVazavViewFloating::Restore(Data& d)
+{
+    CVazavEngine* e = m_engine;
+    if (!e) return true;
+    bool ok = true;
+    for (const std::unique_ptr<Backup>& b : d.backups)
+        if (CVazavLayer* child = e->FindLayerByID(b->id)) ok = Load(*b, *child) && ok;
+    if (CVazavLayer* layer = e->FindLayerByID(d.layerId)) ok = Load(d.lifted, *layer) && ok;
+    return ok;
+}
+
+void CVazavViewFloating::GiveBackFloating()
 {
     CVazavEngine* e = m_engine;
     if (!e) return;
-    for (const std::unique_ptr<Backup>& b : d.backups)
-        if (CVazavLayer* child = e->FindLayerByID(b->id)) Load(*b, *child);
-    if (CVazavLayer* layer = e->FindLayerByID(d.layerId)) Load(d.lifted, *layer);
+    for (const std::unique_ptr<Data>& d : m_data) {
+        for (const std::unique_ptr<Backup>& b : d->backups)
+            if (CVazavLayer* child = e->FindLayerByID(b->id)) {
+                Trade(*b, *child);
+                RefreshTraded(*b, *child);
+            }
+        if (CVazavLayer* layer = e->FindLayerByID(d->layerId)) {
+            Trade(d->lifted, *layer);
+            RefreshTraded(d->lifted, *layer);
+        }
+    }
 }
 
 void CVazavViewFloating::ClearFloatingData()

@@ -138,22 +138,32 @@ public:
     // folders are not flagged, its image when edits reach it and its mask when they
     // reach the mask; with cut the lifted pixels are erased from the image (never
     // from a mask). Resets the rotate-zoom parameters and the symmetry flags.
-    void CreateFloating(bool cut);
-    void BeginTransform();
-    void BeginTransformFree();
-    void BeginTransformMesh();
-    void BeginMovePart(bool cut);
+    // False when memory ran out for a copy the lift makes (std::bad_alloc included):
+    // every layer is then as it was, no record stays and the shortage is noted for
+    // the window to tell.
+    bool CreateFloating(bool cut);
+    // Floating mode is turned on only when the lift went through.
+    bool BeginTransform();
+    bool BeginTransformFree();
+    bool BeginTransformMesh();
+    bool BeginMovePart(bool cut);
     // Writes every record's lifted pixels back into its layer (found by id; a record
     // whose layer is gone or changed kind is skipped) and refreshes what was written.
     // May run again, also after the layers were partly drawn into: each run puts
-    // back the pixels of before the lift. The records stay.
-    void RestoreFloating();
+    // back the pixels of before the lift. The records stay. False when memory
+    // refused a tile of the copy back: that layer is not as it was, and only
+    // GiveBackFloating puts it back.
+    bool RestoreFloating();
+    // As RestoreFloating, but the records' own copies are moved into the layers, so
+    // nothing is allocated and the layers always end as they were before the lift.
+    // The records are spent: only ClearFloatingData may follow.
+    void GiveBackFloating();
     // Releases the records and turns floating mode off; the parameters stay.
     void ClearFloatingData();
     void EndTransform() { ClearFloatingData(); }
     void CancelMovePart()
     {
-        RestoreFloating();
+        GiveBackFloating();
         ClearFloatingData();
     }
 
@@ -300,9 +310,10 @@ private:
     }
     // The grid evenly (bilinearly) over four corners.
     void MeshOver(const CVector2<double> corners[4]);
-    void Lift(int index, CVazavLayer& layer, CImageTile<CImage8>* selection);
-    void LiftFolder(int index, CVazavLayer& folder, CImageTile<CImage8>* selection, Data& d);
-    void Restore(Data& d);
+    bool LiftAll(CImageTile<CImage8>* selection);
+    bool Lift(int index, CVazavLayer& layer, CImageTile<CImage8>* selection);
+    bool LiftFolder(int index, CVazavLayer& folder, CImageTile<CImage8>* selection, Data& d);
+    bool Restore(Data& d);
 
     CVazavEngine* m_engine = nullptr;
     bool m_mode = false;

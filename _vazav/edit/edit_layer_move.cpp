@@ -217,7 +217,7 @@ void EventLayerMoveOffsetFloating(CVazavEditContext& event, int dx, int dy)
         }
         CVazavViewFloating* f = event.Floating();
         if (!f) return;
-        if (!f->TransformMode()) f->BeginMovePart(true);
+        if (!f->TransformMode() && !f->BeginMovePart(true)) return;
         f->SetTransformOfs(f->TransformOfsX() + dx, f->TransformOfsY() + dy);
         return;
     }

@@ -13,11 +13,13 @@
 #include "_vazav/layer/undo.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/texmap.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/core/mipmap_tile_path.h"
 #include "zelk/core/vazav_bench.h"
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -420,11 +422,44 @@ void Refresh(NCommit& c, int index)
     if (layer->HasMask()) CVazavAct::LayerMaskEdit(c.event->View(), layer);
 }
 
-// Every lifted layer as it was before the lift.
-void PutBack(NCommit& c)
+// Every lifted layer as it was before the lift, from the lift's own copies, which
+// nothing can refuse; the transform mode ends. shortage: memory ran out on the way,
+// for the window to tell.
+void PutBack(NCommit& c, bool shortage)
 {
-    c.f->RestoreFloating();
-    for (int k = 0; k < c.f->Num(); ++k) Refresh(c, c.f->LayerIndex(k));
+    c.f->GiveBackFloating();
+    for (int k = 0; k < c.f->Num(); ++k) {
+        try {
+            Refresh(c, c.f->LayerIndex(k));
+        } catch (const std::bad_alloc&) {
+            // The pixels are back; only their picture may lag.
+            shortage = true;
+        }
+    }
+    c.f->EndTransform();
+    if (shortage) NoteMemoryShort();
+}
+
+// The lifted layers' steps drawn: false when progress stopped them, or when memory
+// refused anything on the way, which would leave a layer cut short.
+bool CommitItems(NCommit& c, const std::vector<int>& items, bool& shortage)
+{
+    const uint64_t noted = MemoryShortNoted();
+    try {
+        for (int k = 0; k < c.f->Num() && c.finished; ++k) {
+            Floating::Data* d = c.f->DataAt(k);
+            const int index = items[size_t(k)];
+            if (!d || index < 0) continue;
+            if (c.Skipped(index))
+                Refresh(c, index);
+            else
+                CommitItem(c, index, *d);
+        }
+    } catch (const std::bad_alloc&) {
+        shortage = true;
+    }
+    if (MemoryShortNoted() != noted) shortage = true;
+    return c.finished && !shortage;
 }
 
 } // namespace
@@ -459,9 +494,14 @@ unsigned EventLayerTransform(CVazavEditContext& event, int filter, bool includeH
     c.info.above = false;
     c.info.opacity = 255;
 
+    bool restored = false;
     {
         CVazavBenchScope timed(kSlotRestore);
-        f->RestoreFloating();
+        restored = f->RestoreFloating();
+    }
+    if (!restored) {
+        PutBack(c, true);
+        return 0;
     }
     if (!f->Transformed()) {
         f->EndTransform();
@@ -482,29 +522,23 @@ unsigned EventLayerTransform(CVazavEditContext& event, int filter, bool includeH
 
     CVazavUndo* undo = event.Undo();
     bool recorded = false;
-    {
+    bool shortage = false;
+    try {
         CVazavBenchScope timed(kSlotUndo);
         if (undo && groupUndo) recorded = undo->PushUndoLayerIndex(*e, e->TransformIndex(true), moveSelection, "Transform M");
         else if (undo && !items.empty()) recorded = PushOwn(*undo, *e, items[0]);
+    } catch (const std::bad_alloc&) {
+        shortage = true;
     }
     if (undo && !recorded) {
         // No step could be kept: nothing may change.
-        PutBack(c);
-        f->EndTransform();
+        PutBack(c, shortage);
         return 0;
     }
 
-    for (int k = 0; k < f->Num() && c.finished; ++k) {
-        Floating::Data* d = f->DataAt(k);
-        const int index = items[size_t(k)];
-        if (!d || index < 0) continue;
-        if (c.Skipped(index)) Refresh(c, index);
-        else CommitItem(c, index, *d);
-    }
-    if (!c.finished) {
-        PutBack(c);
+    if (!CommitItems(c, items, shortage)) {
         if (undo) undo->DropNewest();
-        f->EndTransform();
+        PutBack(c, shortage);
         return 0;
     }
     if (moveSelection && select) MoveSelection(c, select);

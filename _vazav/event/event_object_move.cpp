@@ -371,10 +371,11 @@ int32_t CVazavEventMouse::MovePress(int button, bool& editable, bool selectable)
         CVazavViewFloating* floating = m_owner->Floating();
         if ((overSelection || anywhere) && floating) {
             const int token = BeginWaitCursor();
-            floating->BeginMovePart(!IsKeydown(key::Control));
+            const bool lifted = floating->BeginMovePart(!IsKeydown(key::Control));
             EndWaitCursor(token);
             if (CVazavView* view = m_owner->View()) view->UpdateView();
-            m_owner->TransformState().move = true;
+            // A lift that memory refused left the layers as they were: nothing moves.
+            if (lifted) m_owner->TransformState().move = true;
         } else {
             m_layerMoving = true;
         }

@@ -482,8 +482,7 @@ bool HeronMobile::CancelSelectTransform()
 {
     CVazavViewFloating* floating = m_canvas->View()->Floating();
     if (!floating || !floating->TransformMode()) return false;
-    floating->RestoreFloating();
-    floating->EndTransform();
+    floating->CancelMovePart();
     floating->SetTransformMode(false);
     m_canvas->OnUpdateViewDirty();
     return true;

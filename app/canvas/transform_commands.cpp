@@ -134,7 +134,8 @@ bool Begin(int mode)
             else
                 f->BeginTransformFree();
         });
-        if (ran != zelk::THeronGuard::Done) return false;
+        // A lift that memory refused left the layers as they were: no panel to show.
+        if (ran != zelk::THeronGuard::Done || !f->TransformMode()) return false;
         ShowTransformPanel(w, f, filterEnabled);
     } else if (mode == ModeMesh) {
         int cols = 0, rows = 0;
@@ -143,7 +144,7 @@ bool Begin(int mode)
             f->MeshResize(cols, rows);
             f->BeginTransformMesh();
         });
-        if (ran != zelk::THeronGuard::Done) return false;
+        if (ran != zelk::THeronGuard::Done || !f->TransformMode()) return false;
         ShowMeshPanel(w, f, filterEnabled);
     }
     w->onResize();

@@ -526,8 +526,7 @@ bool WidgetCanvas::CancelTransform()
     zelk::CVazavViewFloating* floating = m_canvas->View()->Floating();
     if (!floating || !floating->TransformMode()) return false;
     const int cursor = zelk::BeginWaitCursor();
-    floating->RestoreFloating();
-    floating->EndTransform();
+    floating->CancelMovePart();
     VazavUpdate(0x21);
     HideTransformWidget();
     zelk::EndWaitCursor(cursor);
