@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -101,7 +102,10 @@ int RunShort(TStage stage, bool selectAll, int freeBlocks, const std::string& tr
     CImageTile<CImage32> drain;
     if (!TakeKeptTiles(drain)) return kSetUp;
     std::vector<void*> balloon;
-    if (!ShortOfMemory(balloon, int64_t(16) << 20, freeBlocks)) return kSetUp;
+    // The limit leaves room for more blocks than are given back, whatever the heap
+    // already had free: 16 MiB alone holds fewer than the sweep's largest step.
+    const int64_t margin = std::max(int64_t(16) << 20, int64_t(freeBlocks + 256) << 16);
+    if (!ShortOfMemory(balloon, margin, freeBlocks)) return kSetUp;
     const uint64_t noted = MemoryShortNoted();
     bool thrown = false;
     try {

@@ -222,15 +222,17 @@ check_gif "$out/looping.gif" on
 export_gif "$out/once.gif" off
 check_gif "$out/once.gif" off
 
-# File > Export Animation (APNG), the settings as they open: over white, endless.
+# File > Export Animation (APNG), the settings as they open: over white, endless. The
+# name typed ends in ".apng", another name of the type offered: it stays as typed.
 file_menu_entry "$apng_entry"
 key Return
-answer_file_dialog 'Export Image \(APNG\)' "$out/frames.png"
+answer_file_dialog 'Export Image \(APNG\)' "$out/frames.apng"
 focus_settings 'APNG Settings' 'Export Animation (APNG)'
 key Return
-wait_written "$out/frames.png"
+wait_written "$out/frames.apng"
+[ ! -e "$out/frames.apng.png" ] || fail "the APNG typed as frames.apng was written as frames.apng.png"
 mkdir -p "$out/apng"
-cp "$out/frames.png" "$out/apng/frames.png"
+cp "$out/frames.apng" "$out/apng/frames.png"
 (cd "$out/apng" && "$apngdis" frames.png apngframe >"$scratch/apngdis.log" 2>&1) ||
   fail "apngdis cannot take the APNG apart: $(cat "$scratch/apngdis.log")"
 parts=$(find "$out/apng" -name 'apngframe*.png' | wc -l)
